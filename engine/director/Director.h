@@ -1,0 +1,115 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Runs the frame loop and owns the scene stack, the scheduler, the action manager, the event
+// dispatcher and the renderer.
+//
+// Scene changes requested during a frame (run, replace, push, pop) take effect at the start of
+// the next frame, when the next-scene slot is applied: the outgoing scene is exited (and
+// cleaned up when the send-clean-up flag says so) and the incoming scene entered.
+class Director {
+public:
+    static Director& getInstance();
+    // Tears the director down completely (scenes, scheduler and its callbacks, listeners) and
+    // starts a fresh one on the next getInstance(). Tests call it between cases.
+    static void reset();
+
+    // [SECTION] Frame loop
+    // One frame: apply a pending scene change, advance the scheduler by dt (unless paused),
+    // draw the running scene, apply deferred removals, drain the autorelease pool.
+    void mainLoop(float dt);
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float getAnimationInterval() const { return animationInterval_; }
+    float getDeltaTime() const { return deltaTime_; }
+    unsigned long long getTotalFrames() const { return totalFrames_; }
+
+    // A paused director still draws but advances no timer or action.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // While stopped, mainLoop does nothing at all (no drawing either).
+    void stopAnimation() { invalid_ = true; }
+    void startAnimation() { invalid_ = false; }
+    bool isAnimationStopped() const { return invalid_; }
+    // Ends the application at the next frame: every scene is exited and cleaned up.
+    void end() { purgeRequested_ = true; }
+    // True once an end() has been carried out; hosts leave their loop then.
+    bool hasEnded() const { return ended_; }
+
+    // [SECTION] Scene stack (index 0 at the bottom, the running scene last)
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene() { popToSceneStackLevel(1); }
+    // Keeps `level` scenes; level 0 ends the application.
+    void popToSceneStackLevel(int level);
+
+    Scene* getRunningScene() const { return runningScene_; }
+    // The writable slots behind the stack, for the framework's scene operations.
+    Scene*& runningSceneSlot() { return runningScene_; }
+    Scene*& nextSceneSlot() { return nextScene_; }
+    std::vector<Scene*>& sceneStack() { return scenesStack_; }
+    bool& sendCleanupToSceneFlag() { return sendCleanupToScene_; }
+    bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+    // Applies a pending next scene now (normally done at the start of mainLoop).
+    void setNextScene();
+
+    // [SECTION] Services
+    Scheduler* getScheduler() const { return scheduler_; }
+    // Installs a replacement scheduler (retained). Nodes created earlier keep the old one; the
+    // action manager is not moved automatically, so the caller schedules it on the new one.
+    void setScheduler(Scheduler* scheduler);
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    Renderer& getRenderer() { return *renderer_; }
+    GLView* getOpenGLView() const { return glView_; }
+    void setOpenGLView(GLView* view);
+
+    // Convenience views of the GL view's geometry (design points).
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+private:
+    Director();
+    ~Director();
+    void drawScene();
+    void purge();
+
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    GLView* glView_ = nullptr;
+
+    std::vector<Scene*> scenesStack_;  // each retained
+    Scene* runningScene_ = nullptr;    // retained
+    Scene* nextScene_ = nullptr;       // not retained: the stack holds it
+    bool sendCleanupToScene_ = false;
+
+    float animationInterval_ = 1.f / 60.f;
+    float deltaTime_ = 0.f;
+    unsigned long long totalFrames_ = 0;
+    bool paused_ = false;
+    bool invalid_ = false;
+    bool purgeRequested_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace engine
