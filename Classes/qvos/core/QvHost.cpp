@@ -1,0 +1,18 @@
+#include "qvos/core/QvHost.h"
+
+#include "qvos/core/QvDesktopHost.h"
+
+namespace {
+
+QvHost* gHost = nullptr;
+
+QvHost& defaultHost() {
+  static QvDesktopHost instance;
+  return instance;
+}
+
+}  // namespace
+
+QvHost& qv_hostGet() { return gHost != nullptr ? *gHost : defaultHost(); }
+
+void qv_hostSet(QvHost* host) { gHost = host; }
