@@ -14,7 +14,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.skipped) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 double seconds = run.GetAdjustedRealTime() /
                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
                 secondsPerIteration_[run.benchmark_name()] = seconds;

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "FigureReporter.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionRepeat.h"
+#include "engine/actions/ActionSequence.h"
+#include "engine/actions/ActionSpawn.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/director/Director.h"
@@ -29,7 +31,7 @@ void buildBusyScene(engine::testing::EngineHarness& harness) {
         float d = 0.3f + 0.001f * static_cast<float>(i % 97);
         node->runAction(RepeatForever::create(Sequence::create(
             Spawn::create(MoveBy::create(d, Vec2{10, 5}), ScaleTo::create(d, 1.2f)),
-            Spawn::create(MoveBy::create(d, Vec2{-10, -5}), ScaleTo::create(d, 1.f)), nullptr)));
+            Spawn::create(MoveBy::create(d, Vec2{-10, -5}), ScaleTo::create(d, 1.f)))));
         scene->addChild(node);
     }
     harness.runScene(scene);

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionCall.h"
+#include "engine/actions/ActionRepeat.h"
+#include "engine/actions/ActionSequence.h"
+#include "engine/actions/ActionSpawn.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/director/Director.h"
@@ -54,7 +56,7 @@ engine::Scene* makeDemoScene(const char* name, const engine::Color4B& background
         float half = 0.25f + 0.05f * static_cast<float>(i);
         auto* bob = Sequence::create(MoveBy::create(half, Vec2{0, 120}),
                                      MoveBy::create(half, Vec2{0, -120}),
-                                     CallFunc::create([loops] { ++*loops; }), nullptr);
+                                     CallFunc::create([loops] { ++*loops; }));
         square->runAction(RepeatForever::create(bob));
         scene->addChild(square);
     }

@@ -64,8 +64,8 @@ protected:
     Director& director() { return Director::getInstance(); }
     Scene* scene(const std::string& name) { return LoggingScene::create(name, &log_); }
 
+    Log log_;  // outlives the harness, whose teardown still exits the scenes
     EngineHarness harness_;
-    Log log_;
 };
 
 TEST_F(DirectorTest, SceneChangesApplyAtTheNextFrameWithEnterExitAndCleanupInOrder) {
@@ -178,8 +178,8 @@ TEST_F(DirectorTest, EveryTransitionHandsItsSceneBackAfterItsDuration) {
     };
     for (const TransitionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EngineHarness harness;
         Log log;
+        EngineHarness harness;
         Scene* a = LoggingScene::create("A", &log);
         harness.runScene(a);
         Scene* b = LoggingScene::create("B", &log);

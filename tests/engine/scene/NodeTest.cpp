@@ -326,10 +326,13 @@ TEST_F(NodeTest, RemovalDuringDrawingWaitsUntilTheFrameIsDrawn) {
     scene->addChild(victim, 1);
     remover->victim = victim;
     victim->retain();
+    log.clear();
     harness_.step();
     // It was still drawn in this frame (the sibling list did not change under the visit),
-    // and it is gone after the frame.
+    // and left the scene only after the frame was drawn.
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "victim.draw");
+    EXPECT_EQ(log.back(), "victim.cleanup");
     EXPECT_EQ(victim->getParent(), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     victim->release();
