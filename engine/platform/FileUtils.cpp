@@ -1,5 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
+#include <limits.h>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -184,7 +186,15 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    std::string entry = withTrailingSlash(path);
+    std::string entry = path;
+    if (!isAbsolutePath(entry)) {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) {
+            std::string base = withTrailingSlash(cwd);
+            entry = (entry.empty() || entry == "." || entry == "./") ? base : base + entry;
+        }
+    }
+    entry = withTrailingSlash(entry);
     if (std::find(searchPaths_.begin(), searchPaths_.end(), entry) != searchPaths_.end()) {
         return;
     }

@@ -24,8 +24,9 @@ public:
 
     // [SECTION] Search paths
     // Each entry is kept with a trailing '/' and duplicates are dropped (the first stays);
-    // the first entry is the resource root. Relative entries are relative to the working
-    // directory. An empty entry stands for the working directory ("./").
+    // the first entry is the resource root. Relative entries (and an empty one, which stands
+    // for the working directory) are made absolute against the working directory when added,
+    // so a path built from the resource root resolves on its own later.
     void setSearchPaths(const std::vector<std::string>& paths);
     // Appends (or, with front, prepends) one entry unless it is already in the list.
     void addSearchPath(const std::string& path, bool front = false);

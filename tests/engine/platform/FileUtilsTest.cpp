@@ -87,15 +87,18 @@ protected:
     FileUtils* files_ = nullptr;
 };
 
-TEST_F(FileUtilsTest, SearchPathsAreStoredWithTrailingSlashAndWithoutDuplicates) {
+TEST_F(FileUtilsTest, SearchPathsAreStoredAbsoluteWithTrailingSlashAndWithoutDuplicates) {
+    // Relative entries are taken against the working directory at the time they are added.
+    const std::string cwd = std::filesystem::current_path().string() + "/";
     files_->setSearchPaths({root_ + "a", root_ + "b/", root_ + "a/", "rel"});
     EXPECT_EQ(files_->getSearchPaths(),
-              (std::vector<std::string>{root_ + "a/", root_ + "b/", "rel/"}));
+              (std::vector<std::string>{root_ + "a/", root_ + "b/", cwd + "rel/"}));
     files_->addSearchPath(root_ + "c", true);
     files_->addSearchPath(root_ + "b");  // already there: order kept
     files_->addSearchPath("");
-    EXPECT_EQ(files_->getSearchPaths(),
-              (std::vector<std::string>{root_ + "c/", root_ + "a/", root_ + "b/", "rel/", "./"}));
+    files_->addSearchPath("./");  // the same as the empty entry
+    EXPECT_EQ(files_->getSearchPaths(), (std::vector<std::string>{root_ + "c/", root_ + "a/",
+                                                                  root_ + "b/", cwd + "rel/", cwd}));
 }
 
 TEST_F(FileUtilsTest, FullPathComesFromTheFirstSearchPathHoldingTheFile) {
