@@ -1,0 +1,116 @@
+#include "engine/actions/ActionSequence.h"
+
+#include "engine/actions/ActionDelay.h"
+#include "engine/actions/ActionTiming.h"
+
+namespace engine {
+
+Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+    auto* sequence = new Sequence();
+    return autoreleaseIfInitialised(sequence, sequence->initWithTwoActions(first, second));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty() || !actions[0]) {
+        return nullptr;
+    }
+    if (actions.size() == 1 || !actions[1]) {
+        return createWithTwoActions(actions[0], DelayTime::create(0.f));
+    }
+    Sequence* sequence = createWithTwoActions(actions[0], actions[1]);
+    for (std::size_t i = 2; i < actions.size() && actions[i]; ++i) {
+        sequence = createWithTwoActions(sequence, actions[i]);
+    }
+    return sequence;
+}
+
+bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+    if (!first || !second) {
+        return false;
+    }
+    first->retain();
+    second->retain();
+    actions_[0] = first;
+    actions_[1] = second;
+    return ActionInterval::initWithDuration(first->getDuration() + second->getDuration());
+}
+
+Sequence::~Sequence() {
+    releaseAndNull(actions_[0]);
+    releaseAndNull(actions_[1]);
+}
+
+Sequence* Sequence::clone() const {
+    return createWithTwoActions(actions_[0]->clone(), actions_[1]->clone());
+}
+
+Sequence* Sequence::reverse() const {
+    FiniteTimeAction* second = actions_[1]->reverse();
+    FiniteTimeAction* first = actions_[0]->reverse();
+    if (!first || !second) {
+        return nullptr;
+    }
+    return createWithTwoActions(second, first);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    if (current_ >= 0) {
+        actions_[current_]->stop();
+    }
+    ActionInterval::startWithTarget(target);
+    ++runs_;
+    finished_ = false;
+    current_ = 0;
+    actions_[0]->startWithTarget(target);
+}
+
+void Sequence::stop() {
+    ++runs_;
+    if (current_ >= 0) {
+        const int running = current_;
+        current_ = -1;
+        actions_[running]->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Sequence::step(float dt) {
+    elapsed_ += dt;
+    if (finished_ || current_ < 0) {
+        return;
+    }
+    const unsigned int run = runs_;
+    double remaining = dt;
+    if (current_ == 0) {
+        FiniteTimeAction* first = actions_[0];
+        first->step(static_cast<float>(remaining));
+        if (run != runs_ || !first->isDone()) {
+            return;
+        }
+        remaining = timeLeftAfterFinishing(*first, remaining);
+        current_ = -1;
+        first->stop();
+        if (run != runs_) {
+            return;
+        }
+        current_ = 1;
+        actions_[1]->startWithTarget(target_);
+    }
+    FiniteTimeAction* second = actions_[1];
+    second->step(static_cast<float>(remaining));
+    if (run != runs_ || !second->isDone()) {
+        return;
+    }
+    current_ = -1;
+    finished_ = true;
+    second->stop();
+}
+
+void Sequence::update(float t) {
+    const double target = static_cast<double>(t) * duration_;
+    if (target > elapsed_) {
+        step(static_cast<float>(target - elapsed_));
+    }
+}
+
+}  // namespace engine
