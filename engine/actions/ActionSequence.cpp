@@ -1,6 +1,6 @@
 #include "engine/actions/ActionSequence.h"
 
-#include "engine/actions/ActionDelay.h"
+#include "engine/actions/ActionPairs.h"
 #include "engine/actions/ActionTiming.h"
 
 namespace engine {
@@ -11,17 +11,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty() || !actions[0]) {
-        return nullptr;
-    }
-    if (actions.size() == 1 || !actions[1]) {
-        return createWithTwoActions(actions[0], DelayTime::create(0.f));
-    }
-    Sequence* sequence = createWithTwoActions(actions[0], actions[1]);
-    for (std::size_t i = 2; i < actions.size() && actions[i]; ++i) {
-        sequence = createWithTwoActions(sequence, actions[i]);
-    }
-    return sequence;
+    return foldActionsIntoPairs<Sequence>(actions);
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {

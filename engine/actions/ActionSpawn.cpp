@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionDelay.h"
+#include "engine/actions/ActionPairs.h"
 
 namespace engine {
 
@@ -12,17 +12,7 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty() || !actions[0]) {
-        return nullptr;
-    }
-    if (actions.size() == 1 || !actions[1]) {
-        return createWithTwoActions(actions[0], DelayTime::create(0.f));
-    }
-    Spawn* spawn = createWithTwoActions(actions[0], actions[1]);
-    for (std::size_t i = 2; i < actions.size() && actions[i]; ++i) {
-        spawn = createWithTwoActions(spawn, actions[i]);
-    }
-    return spawn;
+    return foldActionsIntoPairs<Spawn>(actions);
 }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
