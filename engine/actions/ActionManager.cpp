@@ -83,6 +83,7 @@ void ActionManager::removeActionAt(Element& element, size_t index, std::vector<R
     }
     if (updating_) {
         element.actions[index].action = nullptr;
+        garbage_ = true;
     } else {
         element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -101,6 +102,7 @@ void ActionManager::retireElement(Element& element, std::vector<Ref*>& released)
         return;
     }
     element.dead = true;
+    garbage_ = true;
     index_.erase(element.target);
     released.push_back(element.target);
     if (!updating_) {
@@ -143,6 +145,7 @@ void ActionManager::removeAllFrom(Element& element, std::vector<Ref*>& released)
             stopped.push_back(entry.action);
             released.push_back(entry.action);
             entry.action = nullptr;
+            garbage_ = true;
         }
     }
     element.liveActions = 0;
@@ -306,6 +309,11 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::collectGarbage() {
+    // Most frames remove nothing; skip the walk over every target then.
+    if (!garbage_) {
+        return;
+    }
+    garbage_ = false;
     std::vector<std::unique_ptr<Element>> dead;
     auto keep = elements_.begin();
     for (auto it = elements_.begin(); it != elements_.end(); ++it) {

@@ -54,6 +54,7 @@ private:
     std::unordered_map<const Node*, Element*> index_;  // live elements only
     unsigned long long updateSerial_ = 0;
     bool updating_ = false;
+    bool garbage_ = false;  // a removal left an empty slot or a dead target behind
 };
 
 }  // namespace engine
