@@ -210,12 +210,18 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesADamagedOrMixedStore) {
         ASSERT_EQ(integrityCheck(storePath_), "ok") << "round " << round;
         auto* ud = UserDefault::getInstance();
         ASSERT_TRUE(ud->isPersistent()) << "round " << round;
-        const int value = ud->getIntegerForKey("k0", 0);
+        // Every key holds the value of one committed flush, or none holds anything yet (the
+        // writer was killed after the file appeared but before its first commit).
+        const int value = ud->getIntegerForKey("k0", -1);
         for (const char* key : keys) {
             ASSERT_EQ(ud->getIntegerForKey(key, -1), value) << "round " << round << " key " << key;
         }
-        ASSERT_GE(value, lastSeen) << "round " << round;
-        lastSeen = value;
+        if (value == -1) {
+            ASSERT_EQ(lastSeen, 0) << "round " << round << ": a committed value was lost";
+        } else {
+            ASSERT_GE(value, lastSeen) << "round " << round;
+            lastSeen = value;
+        }
         UserDefault::destroyInstance();
     }
     EXPECT_TRUE(corruptCopies().empty());
