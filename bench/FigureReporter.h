@@ -14,16 +14,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (!run.error_occurred) {
                 double seconds = run.GetAdjustedRealTime() /
                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
                 secondsPerIteration_[run.benchmark_name()] = seconds;
             }
         }
     }
-    // Seconds per iteration of the named run, or a negative value when it did not run.
+    // Seconds per iteration of the named run: the median of its repetitions when it was
+    // repeated, else its single run; a negative value when it did not run.
     double seconds(const std::string& name) const {
-        auto it = secondsPerIteration_.find(name);
+        auto it = secondsPerIteration_.find(name + "_median");
+        if (it == secondsPerIteration_.end()) {
+            it = secondsPerIteration_.find(name);
+        }
         return it == secondsPerIteration_.end() ? -1.0 : it->second;
     }
 

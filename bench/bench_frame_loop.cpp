@@ -45,7 +45,7 @@ void BM_SchedulerAndActionsPerFrame(benchmark::State& state) {
         scheduler->update(1.f / 60.f);
     }
 }
-BENCHMARK(BM_SchedulerAndActionsPerFrame);
+BENCHMARK(BM_SchedulerAndActionsPerFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WholeFrameNullRenderer(benchmark::State& state) {
     engine::testing::EngineHarness harness;
@@ -57,7 +57,7 @@ void BM_WholeFrameNullRenderer(benchmark::State& state) {
     state.counters["draw_calls"] =
         static_cast<double>(engine::Director::getInstance().getRenderer().getDrawCallsLastFrame());
 }
-BENCHMARK(BM_WholeFrameNullRenderer);
+BENCHMARK(BM_WholeFrameNullRenderer)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
