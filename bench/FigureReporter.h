@@ -24,10 +24,18 @@ public:
     // Seconds per iteration of the named run: the median of its repetitions when it was
     // repeated, else its single run; a negative value when it did not run.
     double seconds(const std::string& name) const {
-        auto it = secondsPerIteration_.find(name + "_median");
-        if (it == secondsPerIteration_.end()) {
-            it = secondsPerIteration_.find(name);
+        const std::string median = "_median";
+        for (const auto& [runName, value] : secondsPerIteration_) {
+            bool sameBenchmark = runName.compare(0, name.size(), name) == 0 &&
+                                 (runName.size() == name.size() || runName[name.size()] == '/' ||
+                                  runName[name.size()] == '_');
+            bool isMedian = runName.size() >= median.size() &&
+                            runName.compare(runName.size() - median.size(), median.size(), median) == 0;
+            if (sameBenchmark && isMedian) {
+                return value;
+            }
         }
+        auto it = secondsPerIteration_.find(name);
         return it == secondsPerIteration_.end() ? -1.0 : it->second;
     }
 
