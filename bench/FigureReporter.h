@@ -11,6 +11,9 @@
 // a benchmark's main can turn them into "figure NAME VALUE UNIT" lines.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes: the colour reset the console reporter writes after its last row
+    // would otherwise stand in front of the first figure line, hiding it from "^figure ".
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

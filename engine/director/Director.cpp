@@ -266,6 +266,10 @@ void Director::setScheduler(Scheduler* scheduler) {
     }
 }
 
+TextureCache* Director::getTextureCache() { return &renderer_->getTextureCache(); }
+
+void Director::onContextRecreated() { renderer_->onContextRecreated(); }
+
 void Director::setOpenGLView(GLView* view) { assignRetained(glView_, view); }
 
 Size Director::getWinSize() const {

@@ -12,6 +12,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Runs the frame loop and owns the scene stack, the scheduler, the action manager, the event
 // dispatcher and the renderer.
@@ -75,6 +76,11 @@ public:
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
     Renderer& getRenderer() { return *renderer_; }
+    // The renderer's texture cache.
+    TextureCache* getTextureCache();
+    // For hosts whose GL context was destroyed and made anew (now current): every texture
+    // and program is built again before the next frame.
+    void onContextRecreated();
     GLView* getOpenGLView() const { return glView_; }
     void setOpenGLView(GLView* view);
 

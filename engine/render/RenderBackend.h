@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "engine/render/RenderTypes.h"
 
@@ -8,19 +10,62 @@ namespace engine {
 
 // Where the renderer's sorted, batched frame goes. The renderer never talks to a GPU itself:
 // a back end turns these calls into GL (or records them, for tests and headless runs).
+//
+// Textures and programs are named by ids the renderer chooses (nonzero, never reused while the
+// renderer lives). The ids survive a lost GL context: after onContextRecreated() the renderer
+// creates every texture and program again under the same ids, so draw states recorded by
+// nodes stay valid.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
+    // [SECTION] Frames
     // `designToPixels` maps design points to frame pixels (origin bottom-left).
     virtual void beginFrame(const Size& framePixels, const AffineTransform& designToPixels,
                             const Color4F& clearColor) = 0;
-    // Draws quadCount quads in one call.
+    // Draws quadCount quads in one call with the program last passed to useProgram and the
+    // texture and blend function of `state`.
     virtual void drawQuads(const Quad* quads, size_t quadCount, const DrawState& state) = 0;
     // Scissor in frame pixels (origin bottom-left).
     virtual void setScissor(bool enabled, const Rect& pixels) = 0;
     virtual void endFrame() = 0;
     virtual const char* name() const = 0;
+
+    // [SECTION] Textures
+    // `pixels` holds spec.width × spec.height texels in spec.format, top row first; null leaves
+    // the content undefined. False when the back end cannot make it.
+    virtual bool createTexture(uint32_t, const TextureSpec&, const void*) { return true; }
+    // Replaces size, format and content.
+    virtual void updateTexture(uint32_t, const TextureSpec&, const void*) {}
+    virtual void setTextureFilter(uint32_t, bool) {}
+    virtual void destroyTexture(uint32_t) {}
+    // Binds a texture to a unit for a program's extra sampler (unit 0 is the batch texture).
+    virtual void bindTexture(int, uint32_t) {}
+
+    // [SECTION] Programs
+    // Compiles and links GLSL ES 1.00 sources. Attributes are a_position (vec2 or vec4),
+    // a_color (normalised bytes) and a_texCoord. The back end feeds u_MVPMatrix and u_PMatrix
+    // (design points to clip space) and sets u_texture to unit 0 when the program has them.
+    // On failure returns false with the compiler's or linker's message in *log.
+    virtual bool createProgram(uint32_t, const std::string&, const std::string&, std::string*) {
+        return true;
+    }
+    virtual void destroyProgram(uint32_t) {}
+    // -1 when the program has no active uniform of that name.
+    virtual int getUniformLocation(uint32_t, const std::string&) { return -1; }
+    virtual void useProgram(uint32_t) {}
+    // Uploads `count` values of `type` (arrays for count > 1) to the current program.
+    virtual void setUniform(int, UniformType, const float*, int) {}
+    virtual void setUniformInt(int, int) {}
+
+    // [SECTION] Context and read-back
+    // The GL context was destroyed and a new one made current: every GL object the back end
+    // held is gone. It forgets them and makes its own (buffers) again; the renderer then
+    // creates its textures and programs anew.
+    virtual void onContextRecreated() {}
+    // Reads width × height pixels at (x, y) (frame pixels, origin bottom-left) of the frame
+    // just drawn, as RGBA8888 rows top row first. False when nothing can be read.
+    virtual bool readPixels(int, int, int, int, unsigned char*) { return false; }
 };
 
 }  // namespace engine

@@ -35,8 +35,10 @@ struct BlendFunc {
     static const BlendFunc ADDITIVE;
 };
 
-// What a batch of quads is drawn with. Texture and program are back-end handles (0 = none:
-// untextured colour, standard program).
+// What a batch of quads is drawn with. Texture and program are renderer handles that stay the
+// same when the GL context is recreated: `texture` is Texture2D::getName() (0 = untextured
+// colour), `program` is GLProgramState::getHandle() (0 = the standard program for the texture
+// case: position-texture-colour, or position-colour when untextured).
 struct DrawState {
     uint32_t texture = 0;
     uint32_t program = 0;
@@ -47,5 +49,26 @@ struct DrawState {
     }
     bool operator!=(const DrawState& o) const { return !(*this == o); }
 };
+
+// How a texture's texels are stored on the GPU, and so how much memory it takes.
+enum class PixelFormat : uint8_t {
+    RGBA8888,  // 32 bits
+    RGB888,    // 24 bits
+    RGBA4444,  // 16 bits
+    RGB565,    // 16 bits
+    A8,        // 8 bits, alpha only
+};
+
+// What a back end needs to create a texture: texel rows are tightly packed in `format`, the
+// first row is the top of the picture (texture coordinate v = 0).
+struct TextureSpec {
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::RGBA8888;
+    bool linearFilter = true;
+};
+
+// Uniform value kinds a program state can hold; matrices are column-major, not transposed.
+enum class UniformType : uint8_t { FLOAT, VEC2, VEC3, VEC4, MAT3, MAT4, INT };
 
 }  // namespace engine

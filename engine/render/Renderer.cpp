@@ -3,22 +3,177 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/platform/Image.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
-Renderer::Renderer() : backend_(std::make_unique<NullRenderBackend>()) {}
+Renderer::Renderer() : backend_(std::make_unique<NullRenderBackend>()) {
+    // Made now rather than on the first frame, so a frame never creates objects of its own.
+    ensureStandardPrograms();
+}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    appliedState_ = nullptr;
+    releaseAndNull(standardTextured_);
+    releaseAndNull(standardColor_);
+    // The caches release their entries here, while the registry and back end still exist.
+    programCache_.reset();
+    textureCache_.reset();
+    // What others still hold outlives the renderer without a handle.
+    for (auto& entry : programStates_) {
+        entry.second->detachFromRenderer();
+    }
+    for (auto& entry : programs_) {
+        entry.second->detachFromRenderer();
+    }
+    for (auto& entry : textures_) {
+        entry.second->detachFromRenderer();
+    }
+    programStates_.clear();
+    programs_.clear();
+    textures_.clear();
+}
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    recreateResources();
 }
+
+// [SECTION] GPU resources
+
+TextureCache& Renderer::getTextureCache() {
+    if (!textureCache_) {
+        textureCache_ = std::make_unique<TextureCache>(*this);
+    }
+    return *textureCache_;
+}
+
+GLProgramCache& Renderer::getProgramCache() {
+    ensureStandardPrograms();
+    return *programCache_;
+}
+
+void Renderer::ensureStandardPrograms() {
+    if (standardTextured_ && standardColor_) {
+        return;
+    }
+    if (!programCache_) {
+        programCache_ = std::make_unique<GLProgramCache>(*this);
+    }
+    programCache_->loadDefaultGLPrograms();
+    if (!standardTextured_) {
+        standardTextured_ = programCache_->getSharedState(
+            programCache_->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        if (standardTextured_) {
+            standardTextured_->retain();
+        }
+    }
+    if (!standardColor_) {
+        standardColor_ = programCache_->getSharedState(
+            programCache_->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
+        if (standardColor_) {
+            standardColor_->retain();
+        }
+    }
+}
+
+void Renderer::onContextRecreated() {
+    backend_->onContextRecreated();
+    recreateResources();
+}
+
+void Renderer::recreateResources() {
+    appliedState_ = nullptr;
+    // Programs first, then textures, each in handle order so a rebuild is reproducible.
+    for (auto& entry : programs_) {
+        entry.second->recreate();
+    }
+    for (auto& entry : textures_) {
+        entry.second->recreate();
+    }
+}
+
+uint32_t Renderer::addTextureResource(Texture2D* texture) {
+    uint32_t handle = nextTextureHandle_++;
+    textures_.emplace(handle, texture);
+    return handle;
+}
+
+void Renderer::removeTextureResource(uint32_t handle) {
+    if (textures_.erase(handle)) {
+        backend_->destroyTexture(handle);
+    }
+}
+
+uint32_t Renderer::addProgramResource(GLProgram* program) {
+    uint32_t handle = nextProgramHandle_++;
+    programs_.emplace(handle, program);
+    return handle;
+}
+
+void Renderer::removeProgramResource(uint32_t handle) {
+    if (programs_.erase(handle)) {
+        backend_->destroyProgram(handle);
+    }
+}
+
+uint32_t Renderer::addProgramStateResource(GLProgramState* state) {
+    uint32_t handle = nextProgramStateHandle_++;
+    programStates_.emplace(handle, state);
+    return handle;
+}
+
+void Renderer::removeProgramStateResource(uint32_t handle) {
+    auto it = programStates_.find(handle);
+    if (it != programStates_.end()) {
+        if (appliedState_ == it->second) {
+            appliedState_ = nullptr;
+        }
+        programStates_.erase(it);
+    }
+}
+
+GLProgramState* Renderer::findProgramState(uint32_t handle) const {
+    auto it = programStates_.find(handle);
+    return it == programStates_.end() ? nullptr : it->second;
+}
+
+// [SECTION] Read-back
+
+bool Renderer::readPixels(Image& image) {
+    const int width = static_cast<int>(lastFramePixels_.width);
+    const int height = static_cast<int>(lastFramePixels_.height);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    if (!backend_->readPixels(0, 0, width, height, pixels.data())) {
+        return false;
+    }
+    return image.initWithRawData(pixels.data(), width, height, false);
+}
+
+// [SECTION] Submission
 
 void Renderer::addQuads(float globalZOrder, const DrawState& state, const Quad* quads,
                         size_t count) {
     if (count == 0) {
         return;
+    }
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (!last.custom && last.globalZOrder == globalZOrder && last.state == state &&
+            last.first + last.count == quads_.size()) {
+            last.count += count;
+            quads_.insert(quads_.end(), quads, quads + count);
+            return;
+        }
     }
     commands_.push_back({globalZOrder, false, state, quads_.size(), count});
     quads_.insert(quads_.end(), quads, quads + count);
@@ -26,7 +181,18 @@ void Renderer::addQuads(float globalZOrder, const DrawState& state, const Quad* 
 
 void Renderer::addQuad(float globalZOrder, const DrawState& state, const Quad& quad,
                        const AffineTransform& t) {
-    commands_.push_back({globalZOrder, false, state, quads_.size(), 1});
+    bool extended = false;
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (!last.custom && last.globalZOrder == globalZOrder && last.state == state &&
+            last.first + last.count == quads_.size()) {
+            ++last.count;
+            extended = true;
+        }
+    }
+    if (!extended) {
+        commands_.push_back({globalZOrder, false, state, quads_.size(), 1});
+    }
     Quad world = quad;
     world.bl.position = t.apply(quad.bl.position);
     world.br.position = t.apply(quad.br.position);
@@ -40,10 +206,25 @@ void Renderer::addCustomCommand(float globalZOrder, std::function<void()> comman
     customCommands_.push_back(std::move(command));
 }
 
+// [SECTION] Execution
+
+void Renderer::applyProgram(const DrawState& state) {
+    GLProgramState* programState = state.program ? findProgramState(state.program) : nullptr;
+    if (!programState) {
+        // Handle 0, or a state that went away after its quads were queued.
+        programState = state.texture ? standardTextured_ : standardColor_;
+    }
+    if (programState && programState != appliedState_) {
+        programState->apply();
+        appliedState_ = programState;
+    }
+}
+
 void Renderer::flush(const DrawState& state, const Quad* quads, size_t count) {
     if (count == 0) {
         return;
     }
+    applyProgram(state);
     backend_->drawQuads(quads, count, state);
     ++drawCallsLastFrame_;
     quadsLastFrame_ += count;
@@ -53,13 +234,23 @@ void Renderer::render(const Size& framePixels, const AffineTransform& designToPi
                       const Color4F& clearColor) {
     drawCallsLastFrame_ = 0;
     quadsLastFrame_ = 0;
+    lastFramePixels_ = framePixels;
+    ensureStandardPrograms();
+    appliedState_ = nullptr;
     backend_->beginFrame(framePixels, designToPixels, clearColor);
 
     order_.resize(commands_.size());
     std::iota(order_.begin(), order_.end(), size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-        return commands_[a].globalZOrder < commands_[b].globalZOrder;
-    });
+    // Most frames arrive in order already (z 0 everywhere): skip the sort and its buffer.
+    bool sorted = true;
+    for (size_t i = 1; i < commands_.size() && sorted; ++i) {
+        sorted = !(commands_[i].globalZOrder < commands_[i - 1].globalZOrder);
+    }
+    if (!sorted) {
+        std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+            return commands_[a].globalZOrder < commands_[b].globalZOrder;
+        });
+    }
 
     // A batch is either a contiguous run of quads_ (the common case, no copying) or, when
     // sorting brought separate runs together, a gathered copy.
@@ -83,6 +274,8 @@ void Renderer::render(const Size& framePixels, const AffineTransform& designToPi
         if (command.custom) {
             flushBatch();
             customCommands_[command.first]();
+            // A custom command may have used the GL state directly.
+            appliedState_ = nullptr;
             continue;
         }
         if (batchCount > 0 && command.state == batchState) {

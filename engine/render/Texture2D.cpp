@@ -1,0 +1,232 @@
+#include "engine/render/Texture2D.h"
+
+#include <cstring>
+
+#include "engine/director/Director.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+PixelFormat gDefaultAlphaPixelFormat = PixelFormat::RGBA8888;
+
+bool isSixteenBit(PixelFormat format) {
+    return format == PixelFormat::RGBA4444 || format == PixelFormat::RGB565;
+}
+
+PixelFormat formatForImage(const Image& image, PixelFormat requested) {
+    if (!image.hasAlpha() && isSixteenBit(requested)) {
+        return PixelFormat::RGB565;
+    }
+    return requested;
+}
+
+// Straight alpha to premultiplied, rounding to nearest.
+std::vector<unsigned char> premultiplied(const unsigned char* rgba, size_t pixelCount) {
+    std::vector<unsigned char> out(rgba, rgba + pixelCount * 4);
+    for (size_t i = 0; i < pixelCount; ++i) {
+        unsigned char* p = &out[i * 4];
+        const unsigned a = p[3];
+        for (int c = 0; c < 3; ++c) {
+            p[c] = static_cast<unsigned char>((p[c] * a + 127) / 255);
+        }
+    }
+    return out;
+}
+
+// The texels of an image in `format`, premultiplied when the image has straight alpha.
+std::vector<unsigned char> texelsFromImage(const Image& image, PixelFormat format,
+                                           bool& premultipliedOut) {
+    const size_t count = static_cast<size_t>(image.getWidth()) * image.getHeight();
+    premultipliedOut = true;
+    if (image.hasAlpha() && !image.isPremultipliedAlpha()) {
+        std::vector<unsigned char> rgba = premultiplied(image.getData(), count);
+        return Texture2D::convertRGBA8888(rgba.data(), count, format);
+    }
+    // Opaque pictures are their own premultiplied form.
+    return Texture2D::convertRGBA8888(image.getData(), count, format);
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    if (renderer_ && name_ != 0) {
+        renderer_->removeTextureResource(name_);
+    }
+}
+
+// [SECTION] Creation
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { gDefaultAlphaPixelFormat = format; }
+
+PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return gDefaultAlphaPixelFormat; }
+
+unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::RGBA8888: return 32;
+        case PixelFormat::RGB888: return 24;
+        case PixelFormat::RGBA4444: return 16;
+        case PixelFormat::RGB565: return 16;
+        case PixelFormat::A8: return 8;
+    }
+    return 0;
+}
+
+std::vector<unsigned char> Texture2D::convertRGBA8888(const unsigned char* rgba, size_t count,
+                                                      PixelFormat format) {
+    std::vector<unsigned char> out;
+    switch (format) {
+        case PixelFormat::RGBA8888:
+            out.assign(rgba, rgba + count * 4);
+            break;
+        case PixelFormat::RGB888:
+            out.resize(count * 3);
+            for (size_t i = 0; i < count; ++i) {
+                std::memcpy(&out[i * 3], rgba + i * 4, 3);
+            }
+            break;
+        case PixelFormat::RGBA4444:
+        case PixelFormat::RGB565: {
+            // 16-bit texels in native byte order, as GL's packed UNSIGNED_SHORT types read them.
+            out.resize(count * 2);
+            for (size_t i = 0; i < count; ++i) {
+                const unsigned char* p = rgba + i * 4;
+                uint16_t v;
+                if (format == PixelFormat::RGBA4444) {
+                    v = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
+                                              ((p[2] >> 4) << 4) | (p[3] >> 4));
+                } else {
+                    v = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) |
+                                              (p[2] >> 3));
+                }
+                std::memcpy(&out[i * 2], &v, 2);
+            }
+            break;
+        }
+        case PixelFormat::A8:
+            out.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                out[i] = rgba[i * 4 + 3];
+            }
+            break;
+    }
+    return out;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    return initWithImage(image, gDefaultAlphaPixelFormat);
+}
+
+bool Texture2D::initWithImage(Image* image, PixelFormat format) {
+    if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) {
+        return false;
+    }
+    format = formatForImage(*image, format);
+    bool premultipliedAlpha = true;
+    std::vector<unsigned char> texels = texelsFromImage(*image, format, premultipliedAlpha);
+    return initWithData(texels.data(), static_cast<ssize_t>(texels.size()), format,
+                        image->getWidth(), image->getHeight(), premultipliedAlpha);
+}
+
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat format,
+                             int pixelsWide, int pixelsHigh, bool premultipliedAlpha) {
+    if (name_ != 0 || !data || pixelsWide <= 0 || pixelsHigh <= 0) {
+        return false;
+    }
+    const size_t bytes =
+        static_cast<size_t>(pixelsWide) * pixelsHigh * getBitsPerPixelForFormat(format) / 8;
+    if (dataLen < 0 || static_cast<size_t>(dataLen) < bytes) {
+        return false;
+    }
+    format_ = format;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    premultipliedAlpha_ = premultipliedAlpha;
+    const unsigned char* texels = static_cast<const unsigned char*>(data);
+    keptTexels_.assign(texels, texels + bytes);
+    if (!renderer_) {
+        renderer_ = &Director::getInstance().getRenderer();
+    }
+    name_ = renderer_->addTextureResource(this);
+    if (!upload(keptTexels_.data())) {
+        renderer_->removeTextureResource(name_);
+        name_ = 0;
+        keptTexels_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::updateWithData(const void* data, ssize_t dataLen) {
+    if (!renderer_ || name_ == 0 || !data || static_cast<size_t>(dataLen) < getMemoryBytes()) {
+        return false;
+    }
+    const unsigned char* texels = static_cast<const unsigned char*>(data);
+    if (sourceFile_.empty()) {
+        keptTexels_.assign(texels, texels + getMemoryBytes());
+    }
+    TextureSpec spec{pixelsWide_, pixelsHigh_, format_, linearFilter_};
+    renderer_->getBackend().updateTexture(name_, spec, texels);
+    return true;
+}
+
+bool Texture2D::upload(const void* texels) {
+    TextureSpec spec{pixelsWide_, pixelsHigh_, format_, linearFilter_};
+    return renderer_->getBackend().createTexture(name_, spec, texels);
+}
+
+// [SECTION] Properties
+
+void Texture2D::setAntiAliasTexParameters() {
+    linearFilter_ = true;
+    if (renderer_ && name_ != 0) {
+        renderer_->getBackend().setTextureFilter(name_, true);
+    }
+}
+
+void Texture2D::setAliasTexParameters() {
+    linearFilter_ = false;
+    if (renderer_ && name_ != 0) {
+        renderer_->getBackend().setTextureFilter(name_, false);
+    }
+}
+
+// [SECTION] Rebuilding
+
+void Texture2D::setSourceFile(const std::string& fullPath) {
+    sourceFile_ = fullPath;
+    if (!sourceFile_.empty()) {
+        keptTexels_.clear();
+        keptTexels_.shrink_to_fit();
+    }
+}
+
+void Texture2D::recreate() {
+    if (!renderer_ || name_ == 0) {
+        return;
+    }
+    if (sourceFile_.empty()) {
+        upload(keptTexels_.data());
+        return;
+    }
+    Image image;
+    bool premultipliedAlpha = true;
+    if (image.initWithImageFile(sourceFile_) && image.getWidth() == pixelsWide_ &&
+        image.getHeight() == pixelsHigh_) {
+        std::vector<unsigned char> texels = texelsFromImage(image, format_, premultipliedAlpha);
+        upload(texels.data());
+    } else {
+        // The file changed or vanished: keep the handle valid with undefined texels rather
+        // than leave draw states pointing at nothing.
+        upload(nullptr);
+    }
+}
+
+void Texture2D::detachFromRenderer() {
+    renderer_ = nullptr;
+    name_ = 0;
+}
+
+}  // namespace engine

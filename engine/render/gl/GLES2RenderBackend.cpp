@@ -1,0 +1,456 @@
+#include "engine/render/gl/GLES2RenderBackend.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kColorAttribute = 1;
+constexpr GLuint kTexCoordAttribute = 2;
+// Room for four of the largest draws before the buffer is orphaned.
+constexpr size_t kVertexBufferQuads = 4 * GLES2RenderBackend::kMaxQuadsPerDraw;
+
+struct GLFormat {
+    GLenum format;
+    GLenum type;
+};
+
+GLFormat glFormatFor(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::RGBA8888: return {GL_RGBA, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGB888: return {GL_RGB, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGBA4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case PixelFormat::RGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case PixelFormat::A8: return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    }
+    return {GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
+// Compiles one stage; 0 with the compiler's message appended to *log on failure.
+GLuint compileShader(GLenum stage, const std::string& source, std::string* log) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string message(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, &message[0]);
+    if (log) {
+        *log += (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ");
+        *log += message.c_str();
+    }
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GLES2RenderBackend::GLES2RenderBackend() { createBuffers(); }
+
+GLES2RenderBackend::~GLES2RenderBackend() {
+    for (auto& entry : textures_) {
+        glDeleteTextures(1, &entry.second);
+    }
+    for (auto& entry : programs_) {
+        glDeleteProgram(entry.second.name);
+    }
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+}
+
+void GLES2RenderBackend::createBuffers() {
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        const GLushort base = static_cast<GLushort>(q * 4);
+        GLushort* out = &indices[q * 6];
+        out[0] = base;
+        out[1] = static_cast<GLushort>(base + 1);
+        out[2] = static_cast<GLushort>(base + 2);
+        out[3] = static_cast<GLushort>(base + 3);
+        out[4] = static_cast<GLushort>(base + 2);
+        out[5] = static_cast<GLushort>(base + 1);
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    vertexCapacity_ = kVertexBufferQuads * sizeof(Quad);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    vertexOffset_ = 0;
+}
+
+void GLES2RenderBackend::resetStateCache() {
+    currentProgram_ = 0;
+    currentInfo_ = nullptr;
+    boundTexture_ = ~0u;
+    blendState_ = -1;
+}
+
+// [SECTION] Frames
+
+void GLES2RenderBackend::beginFrame(const Size& framePixels, const AffineTransform& t,
+                                    const Color4F& clearColor) {
+    // Anything else drawing on this context between frames may have changed the GL state.
+    resetStateCache();
+    const float w = framePixels.width > 0.f ? framePixels.width : 1.f;
+    const float h = framePixels.height > 0.f ? framePixels.height : 1.f;
+    // Design points -> frame pixels (t) -> clip space, column-major.
+    const float m[16] = {
+        2.f * t.a / w, 2.f * t.b / h, 0.f, 0.f,
+        2.f * t.c / w, 2.f * t.d / h, 0.f, 0.f,
+        0.f, 0.f, 1.f, 0.f,
+        2.f * t.tx / w - 1.f, 2.f * t.ty / h - 1.f, 0.f, 1.f,
+    };
+    std::memcpy(projection_, m, sizeof m);
+    ++projectionSerial_;
+
+    glViewport(0, 0, static_cast<GLsizei>(framePixels.width), static_cast<GLsizei>(framePixels.height));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // A fresh store each frame: the driver keeps the old one for draws still in flight.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    vertexOffset_ = 0;
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLES2RenderBackend::bindUnit0(unsigned glTexture) {
+    if (boundTexture_ != glTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, glTexture);
+        boundTexture_ = glTexture;
+    }
+}
+
+void GLES2RenderBackend::drawQuads(const Quad* quads, size_t quadCount, const DrawState& state) {
+    if (quadCount == 0 || !currentInfo_) {
+        return;
+    }
+    auto texture = textures_.find(state.texture);
+    bindUnit0(texture == textures_.end() ? 0 : texture->second);
+    if (state.blend == BlendFunc::DISABLE) {
+        if (blendState_ != 0) {
+            glDisable(GL_BLEND);
+            blendState_ = 0;
+        }
+    } else if (blendState_ != 1 || blend_ != state.blend) {
+        if (blendState_ != 1) {
+            glEnable(GL_BLEND);
+        }
+        glBlendFunc(state.blend.src, state.blend.dst);
+        blend_ = state.blend;
+        blendState_ = 1;
+    }
+    uploadProjection(*currentInfo_);
+
+    for (size_t done = 0; done < quadCount;) {
+        const size_t n = std::min(quadCount - done, kMaxQuadsPerDraw);
+        const size_t bytes = n * sizeof(Quad);
+        if (vertexOffset_ + bytes > vertexCapacity_) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                         GL_STREAM_DRAW);
+            vertexOffset_ = 0;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset_),
+                        static_cast<GLsizeiptr>(bytes), quads + done);
+        const char* base = reinterpret_cast<const char*>(vertexOffset_);
+        const GLsizei stride = sizeof(Vertex);
+        glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(Vertex, position));
+        glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              base + offsetof(Vertex, color));
+        glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(Vertex, u));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        vertexOffset_ += bytes;
+        done += n;
+    }
+}
+
+void GLES2RenderBackend::setScissor(bool enabled, const Rect& pixels) {
+    if (!enabled) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const long x0 = std::lround(pixels.getMinX());
+    const long y0 = std::lround(pixels.getMinY());
+    const long x1 = std::lround(pixels.getMaxX());
+    const long y1 = std::lround(pixels.getMaxY());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0),
+              static_cast<GLsizei>(std::max(0L, x1 - x0)), static_cast<GLsizei>(std::max(0L, y1 - y0)));
+}
+
+void GLES2RenderBackend::endFrame() { glFlush(); }
+
+// [SECTION] Textures
+
+bool GLES2RenderBackend::uploadTexels(const TextureSpec& spec, const void* pixels) {
+    GLFormat f = glFormatFor(spec.format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), spec.width, spec.height, 0,
+                 f.format, f.type, pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GLES2RenderBackend::createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
+    if (id == 0 || spec.width <= 0 || spec.height <= 0) {
+        return false;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (spec.width > maxSize || spec.height > maxSize) {
+        return false;
+    }
+    destroyTexture(id);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    bindUnit0(name);
+    const GLint filter = spec.linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Clamped: non-power-of-two textures without mipmaps are complete in GLES2 only so.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!uploadTexels(spec, pixels)) {
+        glDeleteTextures(1, &name);
+        boundTexture_ = ~0u;
+        return false;
+    }
+    textures_[id] = name;
+    return true;
+}
+
+void GLES2RenderBackend::updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) {
+        return;
+    }
+    bindUnit0(it->second);
+    uploadTexels(spec, pixels);
+}
+
+void GLES2RenderBackend::setTextureFilter(uint32_t id, bool linear) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) {
+        return;
+    }
+    bindUnit0(it->second);
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void GLES2RenderBackend::destroyTexture(uint32_t id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) {
+        return;
+    }
+    if (boundTexture_ == it->second) {
+        boundTexture_ = ~0u;
+    }
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+}
+
+void GLES2RenderBackend::bindTexture(int unit, uint32_t texture) {
+    if (unit == 0) {
+        auto it = textures_.find(texture);
+        bindUnit0(it == textures_.end() ? 0 : it->second);
+        return;
+    }
+    auto it = textures_.find(texture);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, it == textures_.end() ? 0 : it->second);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// [SECTION] Programs
+
+bool GLES2RenderBackend::createProgram(uint32_t id, const std::string& vertexSource,
+                                       const std::string& fragmentSource, std::string* log) {
+    if (id == 0) {
+        return false;
+    }
+    GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource, log);
+    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (!vertex || !fragment) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPositionAttribute, "a_position");
+    glBindAttribLocation(program, kColorAttribute, "a_color");
+    glBindAttribLocation(program, kTexCoordAttribute, "a_texCoord");
+    glLinkProgram(program);
+    glDeleteShader(vertex);  // flagged; freed with the program
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string message(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, &message[0]);
+        if (log) {
+            *log += "link: ";
+            *log += message.c_str();
+        }
+        glDeleteProgram(program);
+        return false;
+    }
+    destroyProgram(id);
+    ProgramInfo info;
+    info.name = program;
+    info.mvpLocation = glGetUniformLocation(program, "u_MVPMatrix");
+    info.projectionLocation = glGetUniformLocation(program, "u_PMatrix");
+    GLint sampler = glGetUniformLocation(program, "u_texture");
+    if (sampler >= 0) {
+        glUseProgram(program);
+        glUniform1i(sampler, 0);
+    }
+    programs_[id] = info;
+    // Setting the sampler changed the bound program; the next useProgram binds again.
+    currentProgram_ = 0;
+    currentInfo_ = nullptr;
+    glUseProgram(0);
+    return true;
+}
+
+void GLES2RenderBackend::destroyProgram(uint32_t id) {
+    auto it = programs_.find(id);
+    if (it == programs_.end()) {
+        return;
+    }
+    if (currentProgram_ == id) {
+        currentProgram_ = 0;
+        currentInfo_ = nullptr;
+        glUseProgram(0);
+    }
+    glDeleteProgram(it->second.name);
+    programs_.erase(it);
+}
+
+int GLES2RenderBackend::getUniformLocation(uint32_t program, const std::string& name) {
+    auto it = programs_.find(program);
+    return it == programs_.end() ? -1 : glGetUniformLocation(it->second.name, name.c_str());
+}
+
+void GLES2RenderBackend::useProgram(uint32_t program) {
+    if (program == currentProgram_ && currentInfo_) {
+        return;
+    }
+    auto it = programs_.find(program);
+    if (it == programs_.end()) {
+        currentProgram_ = 0;
+        currentInfo_ = nullptr;
+        glUseProgram(0);
+        return;
+    }
+    glUseProgram(it->second.name);
+    currentProgram_ = program;
+    currentInfo_ = &it->second;
+    uploadProjection(*currentInfo_);
+}
+
+void GLES2RenderBackend::uploadProjection(ProgramInfo& program) {
+    if (program.projectionSerial == projectionSerial_) {
+        return;
+    }
+    // Quads arrive in world space, so model-view is the identity and MVP is the projection.
+    if (program.mvpLocation >= 0) {
+        glUniformMatrix4fv(program.mvpLocation, 1, GL_FALSE, projection_);
+    }
+    if (program.projectionLocation >= 0) {
+        glUniformMatrix4fv(program.projectionLocation, 1, GL_FALSE, projection_);
+    }
+    program.projectionSerial = projectionSerial_;
+}
+
+void GLES2RenderBackend::setUniform(int location, UniformType type, const float* values,
+                                    int count) {
+    if (location < 0 || !values || count <= 0) {
+        return;
+    }
+    switch (type) {
+        case UniformType::FLOAT: glUniform1fv(location, count, values); break;
+        case UniformType::VEC2: glUniform2fv(location, count, values); break;
+        case UniformType::VEC3: glUniform3fv(location, count, values); break;
+        case UniformType::VEC4: glUniform4fv(location, count, values); break;
+        case UniformType::MAT3: glUniformMatrix3fv(location, count, GL_FALSE, values); break;
+        case UniformType::MAT4: glUniformMatrix4fv(location, count, GL_FALSE, values); break;
+        case UniformType::INT: glUniform1i(location, static_cast<GLint>(values[0])); break;
+    }
+}
+
+void GLES2RenderBackend::setUniformInt(int location, int value) {
+    if (location >= 0) {
+        glUniform1i(location, value);
+    }
+}
+
+// [SECTION] Context and read-back
+
+void GLES2RenderBackend::onContextRecreated() {
+    // The names belonged to the lost context: forget them without deleting.
+    textures_.clear();
+    programs_.clear();
+    resetStateCache();
+    ++projectionSerial_;
+    createBuffers();
+}
+
+bool GLES2RenderBackend::readPixels(int x, int y, int width, int height, unsigned char* rgba) {
+    if (!rgba || width <= 0 || height <= 0) {
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    // GL reads bottom row first; images are top row first.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> row(stride);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        unsigned char* a = rgba + stride * static_cast<size_t>(top);
+        unsigned char* b = rgba + stride * static_cast<size_t>(bottom);
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+// The real back end: draws the renderer's batches with OpenGL ES 2.0 on whatever context is
+// current (a window's, or a headless EGL pbuffer). Quads stream through one vertex buffer
+// used as a ring and orphaned when full or at the start of a frame; a static index buffer
+// holds the two triangles of every quad (0-1-2, 3-2-1), so each batch is one glDrawElements.
+// Design points reach clip space through the frame's designToPixels transform and the frame
+// size. Create, use and destroy it with its context current.
+class GLES2RenderBackend : public RenderBackend {
+public:
+    // GLES2 indices are 16-bit: at most 65536 vertices per draw. Longer batches are split.
+    static constexpr size_t kMaxQuadsPerDraw = 16384;
+
+    GLES2RenderBackend();
+    ~GLES2RenderBackend() override;
+    GLES2RenderBackend(const GLES2RenderBackend&) = delete;
+    GLES2RenderBackend& operator=(const GLES2RenderBackend&) = delete;
+
+    void beginFrame(const Size& framePixels, const AffineTransform& designToPixels,
+                    const Color4F& clearColor) override;
+    void drawQuads(const Quad* quads, size_t quadCount, const DrawState& state) override;
+    void setScissor(bool enabled, const Rect& pixels) override;
+    void endFrame() override;
+    const char* name() const override { return "gles2"; }
+
+    bool createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
+    void updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
+    void setTextureFilter(uint32_t id, bool linear) override;
+    void destroyTexture(uint32_t id) override;
+    void bindTexture(int unit, uint32_t texture) override;
+
+    bool createProgram(uint32_t id, const std::string& vertexSource,
+                       const std::string& fragmentSource, std::string* log) override;
+    void destroyProgram(uint32_t id) override;
+    int getUniformLocation(uint32_t program, const std::string& name) override;
+    void useProgram(uint32_t program) override;
+    void setUniform(int location, UniformType type, const float* values, int count) override;
+    void setUniformInt(int location, int value) override;
+
+    void onContextRecreated() override;
+    bool readPixels(int x, int y, int width, int height, unsigned char* rgba) override;
+
+private:
+    struct ProgramInfo {
+        unsigned name = 0;
+        int mvpLocation = -1;
+        int projectionLocation = -1;
+        unsigned projectionSerial = 0;  // the frame projection last uploaded
+    };
+    void createBuffers();
+    void resetStateCache();
+    void bindUnit0(unsigned glTexture);
+    void uploadProjection(ProgramInfo& program);
+    bool uploadTexels(const TextureSpec& spec, const void* pixels);
+
+    std::unordered_map<uint32_t, unsigned> textures_;
+    std::unordered_map<uint32_t, ProgramInfo> programs_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    size_t vertexCapacity_ = 0;  // bytes
+    size_t vertexOffset_ = 0;    // bytes used in the current orphan
+    float projection_[16] = {};
+    unsigned projectionSerial_ = 1;
+    uint32_t currentProgram_ = 0;
+    ProgramInfo* currentInfo_ = nullptr;
+    unsigned boundTexture_ = ~0u;  // GL name on unit 0; ~0 = unknown
+    BlendFunc blend_;
+    int blendState_ = -1;  // -1 unknown, 0 disabled, 1 enabled with blend_
+};
+
+}  // namespace engine
