@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ void Director::reset() {
     }
     Director* director = gDirector;
     director->purge();
+    // Cached frames hold textures of the renderer that goes away with this director.
+    SpriteFrameCache::destroyInstance();
     AutoreleasePool::getInstance().clear();
     delete director;
     // Objects released by the teardown may have asked for a director again; drop that one too.

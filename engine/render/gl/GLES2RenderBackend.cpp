@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -177,14 +178,18 @@ void GLES2RenderBackend::drawQuads(const Quad* quads, size_t quadCount, const Dr
         }
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset_),
                         static_cast<GLsizeiptr>(bytes), quads + done);
-        const char* base = reinterpret_cast<const char*>(vertexOffset_);
+        // Attribute "pointers" are byte offsets into the bound buffer; compute them as
+        // integers (arithmetic on a null pointer is undefined).
+        auto bufferOffset = [this](size_t field) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexOffset_ + field));
+        };
         const GLsizei stride = sizeof(Vertex);
         glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(Vertex, position));
+                              bufferOffset(offsetof(Vertex, position)));
         glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              base + offsetof(Vertex, color));
+                              bufferOffset(offsetof(Vertex, color)));
         glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(Vertex, u));
+                              bufferOffset(offsetof(Vertex, u)));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         vertexOffset_ += bytes;
         done += n;
