@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
@@ -26,6 +27,8 @@ protected:
         backend_ = backend.get();
         renderer_.setBackend(std::move(backend));
     }
+    // Nothing steps a director here, so give the pool's references back as a frame would.
+    ~BatchingTest() override { AutoreleasePool::getInstance().clear(); }
     void submit(float z, const DrawState& state, int count) {
         for (int i = 0; i < count; ++i) {
             renderer_.addQuad(z, state, rectQuad(static_cast<float>(next_++), 0.f, 1.f, 1.f),
