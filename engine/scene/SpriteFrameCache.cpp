@@ -67,10 +67,39 @@ const Value& lookup(const ValueMap& map, const char* key) {
     return it == map.end() ? Value::Null : it->second;
 }
 
-// The frame described by one entry of "frames" (texture still to be set), or false when the
-// entry's format is unknown or its geometry unreadable.
-bool readFrame(const ValueMap& entry, int format, Rect* rect, bool* rotated, Vec2* offset,
-               Size* originalSize) {
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The sheet's own texture: its metadata's file name beside the plist, or the plist's name
+// with ".png" for its extension.
+std::string defaultTexturePath(const std::string& plistPath, const ValueMap& sheet) {
+    const std::string named =
+        lookup(lookup(sheet, "metadata").asValueMap(), "textureFileName").asString();
+    if (!named.empty()) {
+        return FileUtils::getInstance()->isAbsolutePath(named) ? named
+                                                               : folderOf(plistPath) + named;
+    }
+    size_t slash = plistPath.find_last_of('/');
+    size_t dot = plistPath.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return plistPath + ".png";
+    }
+    return plistPath.substr(0, dot) + ".png";
+}
+
+Texture2D* loadTexture(const std::string& path) {
+    TextureCache* cache = Director::getInstance().getTextureCache();
+    return cache ? cache->addImage(path) : nullptr;
+}
+
+}  // namespace
+
+// [SECTION] Sheet frames
+
+bool readSpriteSheetFrame(const ValueMap& entry, int format, Rect* rect, bool* rotated,
+                          Vec2* offset, Size* originalSize) {
     *rotated = false;
     if (format == 0) {
         *rect = Rect{lookup(entry, "x").asFloat(), lookup(entry, "y").asFloat(),
@@ -101,35 +130,6 @@ bool readFrame(const ValueMap& entry, int format, Rect* rect, bool* rotated, Vec
     }
     return true;
 }
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The sheet's own texture: its metadata's file name beside the plist, or the plist's name
-// with ".png" for its extension.
-std::string defaultTexturePath(const std::string& plistPath, const ValueMap& sheet) {
-    const std::string named =
-        lookup(lookup(sheet, "metadata").asValueMap(), "textureFileName").asString();
-    if (!named.empty()) {
-        return FileUtils::getInstance()->isAbsolutePath(named) ? named
-                                                               : folderOf(plistPath) + named;
-    }
-    size_t slash = plistPath.find_last_of('/');
-    size_t dot = plistPath.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return plistPath + ".png";
-    }
-    return plistPath.substr(0, dot) + ".png";
-}
-
-Texture2D* loadTexture(const std::string& path) {
-    TextureCache* cache = Director::getInstance().getTextureCache();
-    return cache ? cache->addImage(path) : nullptr;
-}
-
-}  // namespace
 
 // [SECTION] Hooks
 
@@ -231,7 +231,7 @@ void SpriteFrameCache::loadFile(const std::string& fullPath, const ValueMap& she
         bool rotated = false;
         Vec2 offset;
         Size originalSize;
-        if (!readFrame(item.second.asValueMap(), format, &rect, &rotated, &offset, &originalSize)) {
+        if (!readSpriteSheetFrame(item.second.asValueMap(), format, &rect, &rotated, &offset, &originalSize)) {
             continue;
         }
         addEntry(SpriteFrame::createWithTexture(texture, rect, rotated, offset, originalSize),

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -27,6 +28,14 @@ using SpriteFramePlistTextureHook =
     std::function<void(const std::string& plist, const std::string& texture)>;
 void setSpriteFramePlistHook(SpriteFramePlistHook hook);
 void setSpriteFramePlistTextureHook(SpriteFramePlistTextureHook hook);
+
+// [SECTION] Sheet frames
+// The geometry of one entry of a sheet's "frames" in the given format (see below): its
+// rectangle in the texture, rotation, trimming offset and untrimmed size. False when the format
+// is not 0, 1 or 2 or the geometry text is unreadable. Shared with the framework's own sheet
+// registry, so both read a sheet by one rule.
+bool readSpriteSheetFrame(const ValueMap& entry, int format, Rect* rect, bool* rotated,
+                          Vec2* offset, Size* originalSize);
 
 // The sprite frames of the game by name, filled from sprite-sheet property lists (formats 0,
 // 1 and 2) or one by one. Frames are retained while cached. Main thread only.

@@ -1,0 +1,83 @@
+#include "qvos/ui/QvSprite.h"
+
+#include "engine/director/Director.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "qvos/core/qv_gbk_text.h"
+#include "qvos/core/qv_log.h"
+#include "qvos/core/qv_string.h"
+#include "qvos/ui/QvColorFollowingState.h"
+#include "qvos/ui/qv_gate.h"
+#include "qvos/ui/qv_screen.h"
+
+namespace {
+
+// The texture of a picture file; names are GBK, the engine's paths UTF-8. A file that cannot
+// be loaded is reported once per attempt and gives null.
+engine::Texture2D* loadPicture(const std::string& name) {
+    engine::TextureCache* cache = engine::Director::getInstance().getTextureCache();
+    engine::Texture2D* texture = cache ? cache->addImage(qv_gbkToUtf8(name)) : nullptr;
+    if (!texture) {
+        qv_msgBox(QV_GBKC("找不到图片"), "%s", name.c_str());
+    }
+    return texture;
+}
+
+}  // namespace
+
+QvSprite::QvSprite() : QvTouchable<QvSprite>(this) {
+    setPosition(qv_vsAt(0.5f, 0.5f));
+}
+
+QvSprite::~QvSprite() = default;
+
+QvSprite* QvSprite::create(const std::string& name) {
+    auto* sprite = new QvSprite();
+    sprite->initDD(name);
+    sprite->autorelease();
+    sprite->assignStackLevel(1);
+    return sprite;
+}
+
+bool QvSprite::initDD(const std::string& name) {
+    qv_gateCompilePlistForPng1(name);
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame || !initWithSpriteFrame(frame)) {
+        initWithTexture(loadPicture(name));
+    }
+    placeIfPng1(name);
+    return true;
+}
+
+bool QvSprite::initDD(const std::string& name, const engine::Rect& rect) {
+    engine::Texture2D* texture = loadPicture(name);
+    initWithTexture(texture, texture ? rect : engine::Rect::ZERO);
+    placeIfPng1(name);
+    return true;
+}
+
+bool QvSprite::initDDWithSpriteFrameName(const std::string& name) {
+    qv_gateCompilePlistForPng1(name);
+    const bool ok = initWithSpriteFrameName(name);
+    if (ok) {
+        placeIfPng1(name);
+    }
+    return ok;
+}
+
+void QvSprite::placeIfPng1(const std::string& name) {
+    if (!name.empty() && name.back() == '1') {
+        setPosition(qv_gateGetPositionOfPng1InScreen(name));
+    }
+}
+
+void QvSprite::updateColor() {
+    engine::Sprite::updateColor();
+    if (auto* state = dynamic_cast<QvColorFollowingState*>(getGLProgramState())) {
+        state->updateColor();
+    }
+}
+
+void QvSprite::assignStackLevel(int /*level*/) {}
