@@ -13,8 +13,14 @@ build: setup
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The engine sample: in a window where there is a display, otherwise a headless run (PLAY is
+# tapped at frame 120, BACK at 180) whose last frame is saved as build/sample.png.
 run: build
-	build/$(PRESET)/headless/zorblix_headless --frames 120
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  build/$(PRESET)/desktop/zorblix; \
+	else \
+	  build/$(PRESET)/headless/zorblix_headless --frames 240 --screenshot build/sample.png; \
+	fi
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

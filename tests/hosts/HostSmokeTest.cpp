@@ -1,0 +1,116 @@
+// Runs the host executables the way a CI job or a player would and checks their results:
+// exit status, and a screenshot of the requested size that is not one flat colour.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "engine/platform/Image.h"
+
+namespace {
+
+// The exit status of the command run through the shell, or -1 when it did not exit normally.
+int run(const std::string& command) {
+    int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string tempPng(const std::string& tag) {
+    return ::testing::TempDir() + "zorblix_host_" + tag + "_" + std::to_string(getpid()) + ".png";
+}
+
+// Distinct colours in a sparse grid of probes: a flat picture has exactly one.
+size_t distinctColours(const engine::Image& image) {
+    std::set<uint32_t> colours;
+    const unsigned char* p = image.getData();
+    for (int y = 0; y < image.getHeight(); y += 7) {
+        for (int x = 0; x < image.getWidth(); x += 7) {
+            const unsigned char* px = p + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+            colours.insert(static_cast<uint32_t>(px[0]) << 16 | px[1] << 8 | px[2]);
+        }
+    }
+    return colours.size();
+}
+
+struct ScreenshotCase {
+    const char* name;
+    const char* extraArgs;
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenshotCase& c, std::ostream* os) {
+    *os << c.name << " " << c.width << "x" << c.height;
+}
+
+class HeadlessScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
+
+TEST_P(HeadlessScreenshotTest, RunsAndLeavesAPictureOfTheFrame) {
+    const ScreenshotCase& c = GetParam();
+    const std::string png = tempPng(c.name);
+    std::remove(png.c_str());
+    const std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " --frames 90 --size " +
+                                std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                " --screenshot " + png + " " + c.extraArgs;
+    ASSERT_EQ(run(command), 0) << command;
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile(png)) << "no readable PNG at " << png;
+    EXPECT_EQ(image.getWidth(), c.width);
+    EXPECT_EQ(image.getHeight(), c.height);
+    // The sample draws panels, sprites, text and particles: far more than a handful of colours.
+    EXPECT_GT(distinctColours(image), 50u);
+    std::remove(png.c_str());
+}
+
+const ScreenshotCase kScreenshotCases[] = {
+    {"egl", "", 960, 720},
+    {"null", "--null", 960, 720},
+    {"null_wide", "--null", 1280, 600},
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, HeadlessScreenshotTest, ::testing::ValuesIn(kScreenshotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
+    const char* const kBadArgs[] = {
+        "--frames 0", "--frames -5", "--frames 12x", "--size 960", "--size 0x720",
+        "--size 960x720x3", "--screenshot", "--unknown",
+    };
+    for (const char* args : kBadArgs) {
+        EXPECT_EQ(run(std::string(ZORBLIX_HEADLESS_BIN) + " --null " + args), 2) << args;
+    }
+}
+
+TEST(HeadlessOptionsTest, ReportsAScreenshotThatCannotBeWritten) {
+    const std::string command = std::string(ZORBLIX_HEADLESS_BIN) +
+                                " --null --frames 3 --screenshot /nonexistent-dir/shot.png";
+    EXPECT_EQ(run(command), 1);
+}
+
+// The window host under a virtual X server, when one can be started here.
+TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
+    if (run("command -v xvfb-run") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string png = tempPng("desktop");
+    std::remove(png.c_str());
+    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
+                                std::string(ZORBLIX_DESKTOP_BIN) +
+                                " --frames 60 --lose-context-at 30 --screenshot " + png;
+    ASSERT_EQ(run(command), 0) << command;
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile(png));
+    EXPECT_EQ(image.getWidth(), 1280);
+    EXPECT_EQ(image.getHeight(), 720);
+    EXPECT_GT(distinctColours(image), 50u);
+    std::remove(png.c_str());
+}
+
+}  // namespace
