@@ -8,6 +8,7 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/font/FontAtlasCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scheduler/Scheduler.h"
@@ -31,8 +32,10 @@ void Director::reset() {
     }
     Director* director = gDirector;
     director->purge();
-    // Cached frames hold textures of the renderer that goes away with this director.
+    // Cached frames and font atlases hold textures of the renderer that goes away with this
+    // director.
     SpriteFrameCache::destroyInstance();
+    FontAtlasCache::purge();
     AutoreleasePool::getInstance().clear();
     delete director;
     // Objects released by the teardown may have asked for a director again; drop that one too.

@@ -1,7 +1,11 @@
 #include "game/state/PageData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
+#include "engine/actions/ActionAnimate.h"
+#include "engine/actions/Animation.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionRepeat.h"
@@ -11,11 +15,14 @@
 #include "engine/director/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scheduler/Scheduler.h"
 #include "qvos/core/qv_data.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/ui/QvPlayer.h"
+#include "qvos/ui/QvSprite.h"
 
 namespace {
 
@@ -130,4 +137,32 @@ void PageData::menuAction(engine::Node* button, float delay) {
 
 void PageData::menuMusic() {
     QvPlayer::getInstance()->playEffect("music/menu.wav", false);
+}
+
+void PageData::frameAction(int page, int count, int first, engine::Sprite* sprite,
+                           float interval) {
+    using namespace engine;
+    if (sprite == nullptr || count <= 0) {
+        return;
+    }
+    std::vector<SpriteFrame*> frames;
+    for (int b = first; b < first + count; ++b) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%d-%02d.png1", page, b);
+        QvSprite* copy = QvSprite::create(name);
+        // A picture that was not found has no texture; its frame would show nothing.
+        if (copy->getTexture() == nullptr) {
+            continue;
+        }
+        copy->setVisible(false);
+        if (Node* parent = sprite->getParent()) {
+            parent->addChild(copy);
+        }
+        frames.push_back(copy->getSpriteFrame());
+    }
+    if (frames.empty()) {
+        return;
+    }
+    sprite->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, interval))));
 }

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 // The one player-state object: the save record (its fields are PageData's own, so screens
@@ -36,6 +37,12 @@ public:
     static void menuAction(engine::Node* button, float delay);
     // The click sound "music/menu.wav", once.
     static void menuMusic();
+    // Loops `sprite` through the pictures "p<page>-<b>.png1" for b = first .. first + count - 1
+    // (two digits), `interval` seconds each, for ever. Each picture is also added to the
+    // sprite's parent as a hidden copy, which loads its sheet and keeps it in use while the
+    // screen lives. Pictures that cannot be found are left out; with none, nothing runs.
+    static void frameAction(int page, int count, int first, engine::Sprite* sprite,
+                            float interval);
 
     // [SECTION] Run-time state (not saved)
     // Level from which prop i can be bought; all 1 when the INI key "开始全部解锁道具" is not 0.

@@ -30,12 +30,16 @@
 #include "engine/platform/audio/NullAudioBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/EngineHarness.h"
 #include "qvos/core/qv_data.h"
 #include "qvos/core/qv_file.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/ui/QvPlayer.h"
+#include "qvos/ui/qv_gate.h"
+#include "../../qvos/ui/SheetFixture.h"
 
 extern char** environ;
 
@@ -559,3 +563,39 @@ TEST_F(PageDataTest, ClickSoundFollowsTheSoundSwitch) {
 }
 
 }  // namespace
+
+
+TEST_F(PageDataTest, FrameAnimationLoopsThroughThePagePicturesItFinds) {
+    // A sheet with two of the three pictures asked for; the missing "p8-22.png1" is left out.
+    sheet_fixture::ResourceDir res;
+    ASSERT_TRUE(res.valid());
+    res.writeSheet("p8.plist",
+                   {{"p8-20.png", 0, 0, 10, 10, 0, 0, 10, 10}, {"p8-21.png", 10, 0, 10, 10, 0, 0, 10, 10}},
+                   2, "p8.png", 32, 16);
+    qv_gateParsePlist("p8.plist");
+    auto* scene = engine::Scene::create();
+    auto* background = engine::Sprite::create();
+    scene->addChild(background);
+    harness_.runScene(scene);
+
+    PageData::frameAction(8, 3, 20, background, 0.2f);
+    ASSERT_EQ(scene->getChildrenCount(), 3u) << "one hidden copy per picture found";
+    for (engine::Node* child : scene->getChildren()) {
+        if (child != background) {
+            EXPECT_FALSE(child->isVisible());
+        }
+    }
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto shows = [&](const char* name) {
+        return background->isFrameDisplayed(cache->getSpriteFrameByName(name));
+    };
+    harness_.step(1);
+    EXPECT_TRUE(shows("p8-20.png1"));
+    harness_.step(12);
+    EXPECT_TRUE(shows("p8-21.png1"));
+    harness_.step(12);
+    EXPECT_TRUE(shows("p8-20.png1")) << "the loop starts again";
+    harness_.step(600);
+    EXPECT_EQ(background->getNumberOfRunningActions(), 1u) << "it runs for ever";
+    qv_gateResetForTests();
+}
