@@ -45,7 +45,8 @@ TEST(QvCrc32, MatchesZlibForAllShortLengthsAndOffsets) {
 }
 
 TEST(QvCrc32, MatchesZlibOnLargeRandomBuffers) {
-    const size_t sizes[] = {1000, 4096, 65537, (1u << 20) + 7};
+    // 79..121 straddle the switch to interleaved words and the block boundaries around it.
+    const size_t sizes[] = {79, 80, 81, 87, 119, 120, 121, 1000, 4096, 65537, (1u << 20) + 7};
     unsigned seed = 10;
     for (size_t n : sizes) {
         const auto buf = randomBytes(n + 3, seed++);
