@@ -101,7 +101,11 @@ TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
     }
     const std::string png = tempPng("desktop");
     std::remove(png.c_str());
-    const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
+    // Under the sanitizers, leak checking is off for this one process: the D-Bus client and
+    // the X11 GL driver that SDL loads keep allocations past exit by design. The engine and the
+    // sample scene are leak-checked by the headless runs above, which execute the same code.
+    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+                                "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
                                 std::string(ZORBLIX_DESKTOP_BIN) +
                                 " --frames 60 --lose-context-at 30 --screenshot " + png;
     ASSERT_EQ(run(command), 0) << command;
