@@ -1,7 +1,9 @@
 // Desktop host: the engine sample in an SDL2 window with an OpenGL ES 2.0 context (Mesa on
 // X11 or Wayland). The mouse is a single touch, touch screens give real multi-touch, resizing
 // re-fits the design resolution, minimising or losing focus sends the app to the background,
-// and sound goes through SDL2_mixer.
+// and sound goes through SDL2_mixer. The window is the GL view's window frame, so the
+// framework's window operations title, size and centre it: F2 switches the zoom that fits a
+// tall frame on a small desktop, F3 turns the window between landscape and portrait.
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -19,12 +21,14 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/director/WindowFrame.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
+#include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
 namespace {
@@ -141,6 +145,32 @@ private:
     bool vsync_ = false;
 };
 
+// The window as the framework sees it: sizes are drawable pixels, as the GL view's frame is.
+class SdlWindowFrame : public WindowFrame {
+public:
+    explicit SdlWindowFrame(Window& window) : window_(window) {}
+
+    void setTitle(const std::string& title) override {
+        SDL_SetWindowTitle(window_.get(), title.c_str());
+    }
+    void setFrameSize(const Size& pixels) override {
+        // Window coordinates differ from drawable pixels on high-density screens.
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        window_.drawableSize(&dw, &dh);
+        float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.f;
+        float sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1.f;
+        SDL_SetWindowSize(window_.get(), std::max(1, static_cast<int>(pixels.width * sx + 0.5f)),
+                          std::max(1, static_cast<int>(pixels.height * sy + 0.5f)));
+    }
+    void centreOnDesktop() override {
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
+private:
+    Window& window_;
+};
+
 // Feeds the game's view from SDL events and tracks the life-cycle state they imply.
 class InputBridge {
 public:
@@ -153,6 +183,11 @@ public:
             case SDL_QUIT:
                 return false;
             case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F2) {
+                    qv_frameSwitchZoom();
+                } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F3) {
+                    qv_frameSetLandscape(!qv_frameIsLandscape());
+                }
                 return e.key.keysym.sym != SDLK_ESCAPE;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -285,6 +320,9 @@ int main(int argc, char** argv) {
         GLView* view = GLView::createWithRect(
             "zorblix", Rect{0, 0, static_cast<float>(pw), static_cast<float>(ph)});
         director.setOpenGLView(view);
+        SdlWindowFrame windowFrame(window);
+        view->setWindowFrame(&windowFrame);
+        qv_frameSetTitle("Zorblix");
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
@@ -371,6 +409,7 @@ int main(int argc, char** argv) {
             std::printf("ran %d frames; last frame drew %zu quads in %zu draw calls\n", frame,
                         renderer.getQuadsLastFrame(), renderer.getDrawCallsLastFrame());
         }
+        view->setWindowFrame(nullptr);
         // The GL back end goes with the director, so the context must still be current.
         app.reset();
         Director::reset();

@@ -42,6 +42,18 @@ struct Vec2 {
 
 inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
 
+// A position with depth, for callers that think in 3D; the scene graph itself is flat.
+struct Vec3 {
+    float x = 0.f;
+    float y = 0.f;
+    float z = 0.f;
+
+    constexpr Vec3() = default;
+    constexpr Vec3(float xIn, float yIn, float zIn) : x(xIn), y(yIn), z(zIn) {}
+    constexpr bool operator==(const Vec3& o) const { return x == o.x && y == o.y && z == o.z; }
+    constexpr bool operator!=(const Vec3& o) const { return !(*this == o); }
+};
+
 struct Size {
     float width = 0.f;
     float height = 0.f;

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Touch;
+class WindowFrame;
 
 // How the design area is fitted into the frame.
 enum class ResolutionPolicy {
@@ -37,6 +38,11 @@ class GLView : public Ref {
 
     void setViewName(const std::string& viewName) { viewName_ = viewName; }
     const std::string& getViewName() const { return viewName_; }
+
+    // The host window around the view, for titling, sizing and placing it; null (the default)
+    // when there is none. Not owned: the host clears it before the window goes away.
+    void setWindowFrame(WindowFrame* frame) { windowFrame_ = frame; }
+    WindowFrame* getWindowFrame() const { return windowFrame_; }
 
     // [SECTION] Geometry
     // Re-applies the design resolution, so the scale and visible area follow the new size.
@@ -97,6 +103,7 @@ class GLView : public Ref {
                                         const float xs[], const float ys[]);
 
     std::string viewName_;
+    WindowFrame* windowFrame_ = nullptr;
     Size frameSize_;
     Size designResolutionSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::UNKNOWN;

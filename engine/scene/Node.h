@@ -33,6 +33,15 @@ public:
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
+    // Depth is stored for callers that think in 3D; drawing order comes from the z orders, so
+    // it plays no part in drawing. setPosition3D goes through setPosition for x and y.
+    virtual void setPositionZ(float z) { positionZ_ = z; }
+    float getPositionZ() const { return positionZ_; }
+    virtual void setPosition3D(const Vec3& position) {
+        setPosition(Vec2{position.x, position.y});
+        setPositionZ(position.z);
+    }
+    Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
 
     // Normalised anchor: (0, 0) bottom-left, (1, 1) top-right of the content.
     virtual void setAnchorPoint(const Vec2& anchor);
@@ -204,6 +213,7 @@ protected:
     void removeChildNow(Node* child, bool cleanup);
 
     Vec2 position_;
+    float positionZ_ = 0.f;
     Vec2 anchorPoint_;
     Vec2 anchorPointInPoints_;
     Size contentSize_;

@@ -98,6 +98,15 @@ void QvLabel::getPosition(float* x, float* y) const {
     }
 }
 
+void QvLabel::setPosition3D(const engine::Vec3& position) {
+    engine::Label::setPositionZ(position.z);
+    setPosition(engine::Vec2{position.x, position.y});
+}
+
+engine::Vec3 QvLabel::getPosition3D() const {
+    return {logicalPosition_.x, logicalPosition_.y, getPositionZ()};
+}
+
 // [SECTION] Scale
 
 void QvLabel::setScale(float scale) {

@@ -44,6 +44,9 @@ public:
     void getPosition(float* x, float* y) const;
     float getPositionX() const { return logicalPosition_.x; }
     float getPositionY() const { return logicalPosition_.y; }
+    // z goes to the engine node as it is; x and y go through setPosition.
+    void setPosition3D(const engine::Vec3& position) override;
+    engine::Vec3 getPosition3D() const;
 
     // [SECTION] Scale: what was set is what is reported
     void setScale(float scale) override;

@@ -1,9 +1,14 @@
 #include "qvos/ui/qv_screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/director/WindowFrame.h"
+#include "qvos/core/qv_string.h"
 
 namespace {
 
@@ -36,6 +41,10 @@ struct ScreenState {
     engine::Vec2 keptGateOrigin;
     bool preferredLandscape = true;
     engine::Size preferredSize;
+    // The frame size at zoom 1 that the window was last asked to show (times the zoom); zero
+    // until the framework first resizes the window. A resize is answered later (the host
+    // reports it), so the view's frame size cannot tell which zoom it already shows.
+    engine::Size unzoomedWindowSize;
     std::string title;
     float zoomFactor = 1.f;
 };
@@ -218,16 +227,71 @@ float qv_vsY(float f) {
 }
 
 // [SECTION] Window frame
-// A phone's window is the whole screen; these keep what a desktop host needs to size, place
-// and title its window, and apply the title to the GL view's name.
+// A phone's window is the whole screen and cannot be titled, sized or moved; a desktop host
+// gives the GL view a window frame, and only then do these operations reach a window.
+
+namespace {
+
+engine::WindowFrame* windowFrame() {
+    engine::GLView* glView = view();
+    return glView ? glView->getWindowFrame() : nullptr;
+}
+
+// `size` turned so that it is wider than high when landscape, higher than wide otherwise.
+engine::Size oriented(const engine::Size& size, bool landscape) {
+    const float longSide = std::max(size.width, size.height);
+    const float shortSide = std::min(size.width, size.height);
+    return landscape ? engine::Size{longSide, shortSide} : engine::Size{shortSide, longSide};
+}
+
+bool isEmpty(const engine::Size& size) {
+    return !(size.width > 0.f && size.height > 0.f);
+}
+
+// The frame size the window has at zoom 1: the preferred size when one was given, else the
+// size the framework last gave the window, else what the window shows now (still unzoomed,
+// as only the framework zooms).
+engine::Size unzoomedFrameSize() {
+    const ScreenState& s = state();
+    if (!isEmpty(s.preferredSize)) {
+        return oriented(s.preferredSize, s.preferredLandscape);
+    }
+    if (!isEmpty(s.unzoomedWindowSize)) {
+        return s.unzoomedWindowSize;
+    }
+    engine::GLView* glView = view();
+    return glView ? glView->getFrameSize() : engine::Size::ZERO;
+}
+
+// Asks the window for the unzoomed frame size times the zoom factor.
+void resizeWindow(engine::WindowFrame* frame, const engine::Size& unzoomed) {
+    if (isEmpty(unzoomed)) {
+        return;
+    }
+    ScreenState& s = state();
+    s.unzoomedWindowSize = unzoomed;
+    frame->setFrameSize(engine::Size{std::round(unzoomed.width * s.zoomFactor),
+                                     std::round(unzoomed.height * s.zoomFactor)});
+}
+
+}  // namespace
 
 void qv_frameSetLandscape(bool landscape, const engine::Size& size) {
-    state().preferredLandscape = landscape;
-    state().preferredSize = size;
+    const engine::Size inUse = unzoomedFrameSize();
+    ScreenState& s = state();
+    s.preferredLandscape = landscape;
+    s.preferredSize = size;
+    if (engine::WindowFrame* frame = windowFrame()) {
+        // An empty size keeps the size in use, turned.
+        resizeWindow(frame, oriented(isEmpty(size) ? inUse : size, landscape));
+        qv_frameUpdateTitle();
+    }
 }
 
 void qv_frameSetLandscape(bool landscape) {
-    state().preferredLandscape = landscape;
+    // Keeps the size in use (the preferred one, or the window's own) and turns it.
+    engine::Size size = unzoomedFrameSize();
+    qv_frameSetLandscape(landscape, size);
 }
 
 bool qv_frameIsLandscape() {
@@ -247,10 +311,24 @@ engine::Size qv_frameGetPreferredSize() {
 }
 
 void qv_frameUpdateTitle() {
-    engine::GLView* glView = view();
-    if (glView && !state().title.empty()) {
-        glView->setViewName(state().title);
+    engine::WindowFrame* frame = windowFrame();
+    if (!frame) {
+        return;
     }
+    const ScreenState& s = state();
+    std::string title = s.title.empty() ? view()->getViewName() : qv_gbkToUtf8(s.title);
+    // The unzoomed frame is the size the game lays out for; the zoom only shrinks the window.
+    const engine::Size size = unzoomedFrameSize();
+    char details[64];
+    if (qv_frameIsZoom()) {
+        std::snprintf(details, sizeof details, " (%dx%d, %d%%)", static_cast<int>(size.width),
+                      static_cast<int>(size.height),
+                      static_cast<int>(std::lround(s.zoomFactor * 100.f)));
+    } else {
+        std::snprintf(details, sizeof details, " (%dx%d)", static_cast<int>(size.width),
+                      static_cast<int>(size.height));
+    }
+    frame->setTitle(title + details);
 }
 
 void qv_frameSetTitle(const char* title) {
@@ -263,13 +341,20 @@ const char* qv_frameGetTitle() {
 }
 
 void qv_frameSetDestopCenter() {
-    // The window's place on the desktop belongs to the host; the frame size does not change.
+    if (engine::WindowFrame* frame = windowFrame()) {
+        frame->centreOnDesktop();
+    }
 }
 
 void qv_frameSetZoomFactor(float factor) {
-    if (factor > 0.f) {
-        state().zoomFactor = factor;
+    engine::WindowFrame* frame = windowFrame();
+    if (!frame || !(factor > 0.f)) {
+        return;
     }
+    // Taken before the factor changes: the window still shows the old zoom.
+    const engine::Size unzoomed = unzoomedFrameSize();
+    state().zoomFactor = factor;
+    resizeWindow(frame, unzoomed);
 }
 
 float qv_frameGetZoomFactor() {
@@ -281,11 +366,13 @@ bool qv_frameIsZoom() {
 }
 
 void qv_frameSwitchZoom() {
+    if (!windowFrame()) {
+        return;
+    }
     if (qv_frameIsZoom()) {
         qv_frameSetZoomFactor(1.f);
     } else {
-        engine::GLView* glView = view();
-        float height = glView ? glView->getFrameSize().height : 0.f;
+        const float height = unzoomedFrameSize().height;
         if (height > 0.f) {
             qv_frameSetZoomFactor(780.f / height);
         }

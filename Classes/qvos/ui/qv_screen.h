@@ -59,22 +59,30 @@ float qv_vsX(float f);
 float qv_vsY(float f);
 
 // ---- window frame (desktop development builds) ----
+// They reach a window only through the GL view's window frame, which a desktop host provides;
+// on a phone (no window frame) they store what they are given and change nothing else, the
+// zoom stays 1 and qv_frameIsZoom() false. Sizes are frame pixels.
 
-// Store a preferred orientation (and window size); the orientation used everywhere else is
-// read from the window itself.
+// Store a preferred orientation and window size (turned to suit the orientation) and resize
+// the window to it at the current zoom. Without a size, the size in use is kept and turned.
+// The orientation used everywhere else is read from the window itself.
 void qv_frameSetLandscape(bool landscape, const engine::Size& size);
 void qv_frameSetLandscape(bool landscape);
+// True when the window is wider than high.
 bool qv_frameIsLandscape();
-// The stored preference (for a desktop host that sizes its window from it).
 bool qv_frameGetPreferredLandscape();
 engine::Size qv_frameGetPreferredSize();
-// Title operations keep the text for a desktop host to show; nothing reaches a phone window.
+// The window's title: the stored title (GBK), or the view's name when none is stored, with the
+// unzoomed frame size and, while zoomed, the zoom in percent.
 void qv_frameUpdateTitle();
 void qv_frameSetTitle(const char* title);
 const char* qv_frameGetTitle();
 void qv_frameSetDestopCenter();
+// The window shows the frame at `factor` times its size (the layout does not change); ignored
+// for a factor that is not positive.
 void qv_frameSetZoomFactor(float factor);
 float qv_frameGetZoomFactor();
 bool qv_frameIsZoom();
-// Zoom factor 1 when zoomed, otherwise 780 / frame height; then recentre and retitle.
+// Zoom factor 1 when zoomed, otherwise 780 / unzoomed frame height (so a tall frame fits a
+// laptop screen); then recentre and retitle the window.
 void qv_frameSwitchZoom();

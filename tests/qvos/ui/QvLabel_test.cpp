@@ -112,6 +112,10 @@ TEST_F(QvLabelTest, StartsAtTheCentreAndReportsExactlyWhatWasSet) {
     EXPECT_EQ(y, 200.f);
     EXPECT_EQ(l->getPositionX(), 100.f);
     EXPECT_EQ(l->getPositionY(), 200.f);
+    l->setPosition3D(engine::Vec3{7.f, 8.f, 9.f});
+    EXPECT_EQ(l->getPosition3D(), (engine::Vec3{7.f, 8.f, 9.f}));
+    EXPECT_EQ(l->getPosition(), (engine::Vec2{7.f, 8.f}));
+    EXPECT_EQ(l->engine::Node::getPositionZ(), 9.f);
 
     l->setScale(2.f, 3.f);
     EXPECT_EQ(l->getScale(), 2.f);

@@ -221,6 +221,15 @@ TEST_F(GateTest, ParsingLoadsNoTextureAndCompilingLoadsItOnce) {
     qv_gateCompilePlistForPng1("star.png1");
     EXPECT_EQ(textureCount(), 2u);
     EXPECT_NE(frameNamed("star.png1"), nullptr);
+
+    // With the cache emptied behind the registry's back, a sheet already loaded is not asked
+    // for again: any further use would show up as a new texture in the cache.
+    engine::Director::getInstance().getTextureCache()->removeAllTextures();
+    for (const char* name : {"hero.png1", "hero.png", "star.png1"}) {
+        qv_gateCompilePlistForPng1(name);
+    }
+    qv_gateCompilePlist("ui/a.plist");
+    EXPECT_EQ(textureCount(), 0u);
 }
 
 TEST_F(GateTest, TextureNamedByMetadataIsTakenBesideTheSheet) {
@@ -242,6 +251,19 @@ TEST_F(GateTest, MissingTextureLeavesTheSheetUncompiled) {
     qv_gateCompilePlist("bare");
     EXPECT_FALSE(qv_gateIsPlistCompiled("bare"));
     EXPECT_EQ(textureCount(), 0u);
+}
+
+// Registry names are GBK; the files on disk carry the same name in UTF-8.
+TEST_F(GateTest, GbkSheetNamesAreReadFromTheirUtf8Files) {
+    const std::string gbkSheet = "\xBD\xE7\xC3\xE6.plist";          // 界面.plist
+    res_->writeSheet("\xE7\x95\x8C\xE9\x9D\xA2.plist", {kStar}, 2,  // in UTF-8
+                     "\xE7\x95\x8C\xE9\x9D\xA2.png", 16, 16);
+    qv_gateParsePlist(gbkSheet);
+    EXPECT_EQ(qv_gateGetPlistForPng1("star.png1"), gbkSheet);
+    qv_gateCompilePlistForPng1("star.png1");
+    EXPECT_TRUE(qv_gateIsPlistCompiled(gbkSheet));
+    EXPECT_NE(frameNamed("star.png1"), nullptr);
+    EXPECT_EQ(textureCount(), 1u);
 }
 
 TEST_F(GateTest, StandAlonePictureLoadsNothing) {

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionMove.h"
+#include "engine/actions/ActionRepeat.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
 #include "qvos/core/qv_platform_log.h"
@@ -141,6 +144,30 @@ TEST_F(SceneStackTest, PopPlaysTheOppositeOfThePushForHalfASecond) {
         ASSERT_EQ(stack().size(), 1u);
         EXPECT_EQ(stack()[0], root);
     }
+}
+
+// The engine's pop makes the uncovered scene the next scene; replacing that with the reverse
+// transition must not exit and clean it up as an overtaken scene, or it would come back
+// without its running actions.
+TEST_F(SceneStackTest, TheUncoveredSceneKeepsItsActionsThroughTheReverseTransition) {
+    QvScene* root = named("Root");
+    engine::Node* mover = engine::Node::create();
+    root->addChild(mover);
+    harness_.runScene(root);
+    mover->runAction(
+        engine::RepeatForever::create(engine::MoveBy::create(1.f, engine::Vec2{60.f, 0.f})));
+    QvScene* top = named("Top");
+    qv_scenePushSlideInBottom(top, 0.1f);
+    settle();
+    ASSERT_EQ(running(), top);
+
+    qv_scenePop();
+    settle();
+    ASSERT_EQ(running(), root);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
+    const float x = mover->getPositionX();
+    harness_.step(6);
+    EXPECT_NEAR(mover->getPositionX() - x, 6.f, 1e-3f);  // 60 per second, six frames
 }
 
 TEST_F(SceneStackTest, PlainPushPopsWithoutTransition) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/director/WindowFrame.h"
 #include "engine/testing/EngineHarness.h"
 
 namespace {
@@ -106,6 +109,12 @@ TEST_F(ScreenTest, GateIsKeptUnlessItsFirstComponentIsZero) {
 
     harness.view().setFrameSize(720.f, 1280.f);
     EXPECT_EQ(qv_gateOrigin(), (Vec2{160.f, 0.f}));  // now kept
+
+    // Choosing another mode drops what was kept: its pictures are laid out in its own gate.
+    harness.view().setFrameSize(1280.f, 720.f);
+    qv_gateSetDesignSize1280x720_1080();
+    EXPECT_EQ(qv_gateSize(), (Size{1080.f, 720.f}));
+    EXPECT_EQ(qv_gateOrigin(), (Vec2{100.f, 0.f}));
 }
 
 TEST_F(ScreenTest, VisibleAreaHelpers) {
@@ -133,29 +142,92 @@ TEST_F(ScreenTest, VisibleAreaHelpers) {
     EXPECT_EQ(qv_dsHeight(), 720.f);
 }
 
-TEST_F(ScreenTest, WindowFrameOperations) {
+// A desktop window that records what the framework asks of it.
+class RecordingWindow : public engine::WindowFrame {
+public:
+    void setTitle(const std::string& title) override { titles.push_back(title); }
+    void setFrameSize(const Size& pixels) override { sizes.push_back(pixels); }
+    void centreOnDesktop() override { ++centrings; }
+
+    std::vector<std::string> titles;
+    std::vector<Size> sizes;
+    int centrings = 0;
+};
+
+TEST_F(ScreenTest, WindowFrameOperationsChangeNothingWithoutAWindow) {
     EngineHarness harness(Size{1300.f, 650.f}, Size{1280.f, 720.f});
-    EXPECT_TRUE(qv_frameIsLandscape());
     qv_frameSetLandscape(false, Size{400.f, 700.f});
     EXPECT_TRUE(qv_frameIsLandscape());  // the window decides, not the preference
     EXPECT_FALSE(qv_frameGetPreferredLandscape());
     EXPECT_EQ(qv_frameGetPreferredSize(), (Size{400.f, 700.f}));
+    EXPECT_EQ(harness.view().getFrameSize(), (Size{1300.f, 650.f}));
 
     qv_frameSetTitle("Zorblix");
-    EXPECT_EQ(harness.view().getViewName(), "Zorblix");
-
-    EXPECT_FALSE(qv_frameIsZoom());
-    qv_frameSwitchZoom();
-    EXPECT_TRUE(qv_frameIsZoom());
-    EXPECT_FLOAT_EQ(qv_frameGetZoomFactor(), 1.2f);  // 780 / 650
+    EXPECT_STREQ(qv_frameGetTitle(), "Zorblix");
+    qv_frameSetZoomFactor(2.f);
     qv_frameSwitchZoom();
     EXPECT_FALSE(qv_frameIsZoom());
-    EXPECT_FLOAT_EQ(qv_frameGetZoomFactor(), 1.f);
+    EXPECT_EQ(qv_frameGetZoomFactor(), 1.f);
 
     harness.view().setFrameSize(650.f, 1300.f);
     EXPECT_FALSE(qv_frameIsLandscape());
     qv_frameUpdate();
     EXPECT_EQ(harness.view().getDesignResolutionSize(), (Size{720.f, 1280.f}));
+}
+
+TEST_F(ScreenTest, WindowFrameOperationsReachTheDesktopWindow) {
+    EngineHarness harness(Size{1300.f, 650.f}, Size{1280.f, 720.f});
+    RecordingWindow window;
+    harness.view().setWindowFrame(&window);
+    // The host reports every size it was asked for back to the view, as SDL does.
+    auto applied = [&] {
+        ASSERT_FALSE(window.sizes.empty());
+        harness.view().setFrameSize(window.sizes.back().width, window.sizes.back().height);
+    };
+
+    qv_frameSetTitle("Zorblix");
+    ASSERT_EQ(window.titles.size(), 1u);
+    EXPECT_EQ(window.titles.back(), "Zorblix (1300x650)");
+    qv_frameSetTitle("\xD6\xD0");  // GBK text reaches the window as UTF-8
+    EXPECT_EQ(window.titles.back(), "\xE4\xB8\xAD (1300x650)");
+    qv_frameSetTitle("Zorblix");
+
+    // 780 / 650 = 1.2: the window grows to 1560 × 780, is centred and retitled.
+    qv_frameSwitchZoom();
+    EXPECT_TRUE(qv_frameIsZoom());
+    EXPECT_FLOAT_EQ(qv_frameGetZoomFactor(), 1.2f);
+    EXPECT_EQ(window.sizes.back(), (Size{1560.f, 780.f}));
+    EXPECT_EQ(window.centrings, 1);
+    EXPECT_EQ(window.titles.back(), "Zorblix (1300x650, 120%)");
+    applied();
+    qv_frameSwitchZoom();
+    EXPECT_FALSE(qv_frameIsZoom());
+    EXPECT_EQ(window.sizes.back(), (Size{1300.f, 650.f}));
+    EXPECT_EQ(window.centrings, 2);
+    EXPECT_EQ(window.titles.back(), "Zorblix (1300x650)");
+    applied();
+
+    // A preferred portrait size turns the window; zooming then fits its height into 780.
+    qv_frameSetLandscape(false, Size{1280.f, 720.f});
+    EXPECT_EQ(window.sizes.back(), (Size{720.f, 1280.f}));
+    applied();
+    EXPECT_FALSE(qv_frameIsLandscape());
+    qv_frameSwitchZoom();
+    EXPECT_FLOAT_EQ(qv_frameGetZoomFactor(), 780.f / 1280.f);
+    EXPECT_EQ(window.sizes.back(), (Size{439.f, 780.f}));  // 720 × 0.609375 = 438.75
+    EXPECT_EQ(window.titles.back(), "Zorblix (720x1280, 61%)");
+    applied();
+    // Turning back keeps the size and the zoom.
+    qv_frameSetLandscape(true);
+    EXPECT_EQ(window.sizes.back(), (Size{780.f, 439.f}));
+    applied();
+    EXPECT_TRUE(qv_frameIsLandscape());
+
+    qv_frameSetZoomFactor(0.f);  // not a zoom: ignored
+    EXPECT_FLOAT_EQ(qv_frameGetZoomFactor(), 780.f / 1280.f);
+    qv_frameSetDestopCenter();
+    EXPECT_EQ(window.centrings, 4);
+    harness.view().setWindowFrame(nullptr);
 }
 
 }  // namespace
