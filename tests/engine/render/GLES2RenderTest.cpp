@@ -23,12 +23,16 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
+#include "tests/engine/render/GLTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine {
 namespace {
 
 using rendertest::CommandNode;
+using rendertest::expectProbes;
+using rendertest::GLHarness;
+using rendertest::Probe;
 using rendertest::QuadNode;
 using rendertest::rectQuad;
 using testing::EngineHarness;
@@ -48,30 +52,17 @@ class GLES2RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        egl_ = HeadlessEGLContext::create(kWidth, kHeight, &error);
-        if (!egl_) {
+        gl_ = GLHarness::create(kWidth, kHeight, &error);
+        if (!gl_) {
             GTEST_SKIP() << "no headless EGL context here: " << error;
         }
-        startDirector(Size{kWidth, kHeight});
     }
-    void TearDown() override {
-        harness_.reset();
-        egl_.reset();
-    }
-    void startDirector(Size design) {
-        harness_.reset();
-        harness_ = std::make_unique<EngineHarness>(Size{kWidth, kHeight}, design,
-                                                   ResolutionPolicy::NO_BORDER);
-        renderer().setBackend(std::make_unique<GLES2RenderBackend>());
-    }
-    static Renderer& renderer() { return Director::getInstance().getRenderer(); }
+    void TearDown() override { gl_.reset(); }
 
-    // The frame just drawn (Image is a Ref, not copyable; this one is owned here).
-    static std::unique_ptr<Image> readBack() {
-        auto image = std::make_unique<Image>();
-        EXPECT_TRUE(renderer().readPixels(*image));
-        return image;
-    }
+    void startDirector(Size design) { gl_->start(design); }
+    EngineHarness& harness() { return gl_->harness(); }
+    static Renderer& renderer() { return Director::getInstance().getRenderer(); }
+    static std::unique_ptr<Image> readBack() { return GLHarness::readBack(); }
 
     // A texture of w × h RGBA pixels (top row first), nearest filtering so probes are exact.
     static Texture2D* makeTexture(const std::vector<Color4B>& texels, int w, int h,
@@ -94,32 +85,8 @@ protected:
         return node;
     }
 
-    std::unique_ptr<HeadlessEGLContext> egl_;
-    std::unique_ptr<EngineHarness> harness_;
+    std::unique_ptr<GLHarness> gl_;
 };
-
-struct Probe {
-    const char* what;
-    int x, y;
-    Color4B expected;
-};
-
-// Probes at frame coordinates (x, y), y up from the bottom as GL counts.
-void expectProbes(const std::unique_ptr<Image>& frame, const std::vector<Probe>& probes,
-                  int tolerance = 2) {
-    const Image& image = *frame;
-    for (const Probe& p : probes) {
-        const unsigned char* d =
-            image.getData() + (static_cast<size_t>(image.getHeight() - 1 - p.y) * image.getWidth() + p.x) * 4;
-        const int got[3] = {d[0], d[1], d[2]};
-        const int want[3] = {p.expected.r, p.expected.g, p.expected.b};
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(got[c], want[c], tolerance)
-                << p.what << " at (" << p.x << ", " << p.y << ") channel " << c << ": got "
-                << got[0] << "," << got[1] << "," << got[2];
-        }
-    }
-}
 
 // The textured 2 × 2 picture: red, green on the top row; blue, white below.
 const std::vector<Color4B> kQuadrants = {kRed, kGreen, kBlue, kWhite};
@@ -136,7 +103,7 @@ TEST_F(GLES2RenderTest, KnownSceneShowsColourPositionAndOpacity) {
     scene->addChild(texturedQuad(makeTexture(kQuadrants, 2, 2), 70, 10, 40, 40));
     // Straight alpha 128 becomes premultiplied on upload and blends with ONE, 1 - SRC_ALPHA.
     scene->addChild(texturedQuad(makeTexture({Color4B{255, 0, 0, 128}}, 1, 1), 10, 50, 20, 20));
-    harness_->runScene(scene);
+    harness().runScene(scene);
 
     std::unique_ptr<Image> image = readBack();
     ASSERT_EQ(image->getWidth(), kWidth);
@@ -162,7 +129,7 @@ TEST_F(GLES2RenderTest, ReadBackStartsWithTheTopLeftPixel) {
     LayerColor* corner = LayerColor::create(kRed, 4, 4);
     corner->setPosition(0, kHeight - 4);
     scene->addChild(corner);
-    harness_->runScene(scene);
+    harness().runScene(scene);
     std::unique_ptr<Image> image = readBack();
     const unsigned char* first = image->getData();
     const unsigned char* last = image->getData() + image->getDataLen() - 4;
@@ -176,7 +143,7 @@ TEST_F(GLES2RenderTest, DesignPointsAreScaledToFramePixels) {
     LayerColor* layer = LayerColor::create(kGreen, 10, 5);
     layer->setPosition(20, 10);
     scene->addChild(layer);
-    harness_->runScene(scene);
+    harness().runScene(scene);
     expectProbes(readBack(), {
         {"inside", 45, 25, kGreen},
         {"first pixel", 40, 20, kGreen},
@@ -197,7 +164,7 @@ TEST_F(GLES2RenderTest, ScissorClipsBetweenItsCommands) {
     LayerColor* after = LayerColor::create(kGreen, 10, 10);
     after->setPosition(100, 80);
     scene->addChild(after);
-    harness_->runScene(scene);
+    harness().runScene(scene);
     expectProbes(readBack(), {
         {"inside the scissor", 30, 25, kWhite},
         {"its first pixel", 20, 20, kWhite},
@@ -224,7 +191,7 @@ TEST_F(GLES2RenderTest, PixelFormatsUploadTheirTexelsFaithfully) {
         Texture2D* texture = makeTexture(kQuadrants, 2, 2, c.format);
         EXPECT_EQ(texture->getPixelFormat(), c.format);
         scene->addChild(texturedQuad(texture, 0, 0, 40, 40));
-        harness_->runScene(scene);
+        harness().runScene(scene);
         // Full and empty channels survive every format exactly.
         expectProbes(readBack(), {
             {"top-left", 10, 30, kRed},
@@ -290,7 +257,7 @@ TEST_F(GLES2RenderTest, CustomProgramsDrawWithTheirOwnUniforms) {
     scene->addChild(a);
     scene->addChild(b);
     scene->addChild(c);
-    harness_->runScene(scene);
+    harness().runScene(scene);
     expectProbes(readBack(), {
         {"red turned green", 10, 10, kGreen},
         {"red at half alpha over blue", 40, 10, Color4B{128, 0, 127, 255}},
@@ -328,7 +295,7 @@ TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
     shaded->setDrawState(state);
     shaded->keep(custom);
     scene->addChild(shaded);
-    harness_->runScene(scene);
+    harness().runScene(scene);
     std::unique_ptr<Image> before = readBack();
     expectProbes(before, {
         {"file texture", 10, 30, kRed},
@@ -337,9 +304,9 @@ TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
     });
 
     std::string error;
-    ASSERT_TRUE(egl_->recreateContext(&error)) << error;
+    ASSERT_TRUE(gl_->context().recreateContext(&error)) << error;
     Director::getInstance().onContextRecreated();
-    harness_->step();
+    harness().step();
     std::unique_ptr<Image> after = readBack();
     ASSERT_EQ(after->getDataLen(), before->getDataLen());
     EXPECT_EQ(0, std::memcmp(after->getData(), before->getData(),

@@ -9,19 +9,18 @@
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/platform/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GLES2RenderBackend.h"
-#include "engine/render/gl/HeadlessEGLContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
 #include "qvos/ui/QvLayerRect.h"
 #include "qvos/ui/QvScissorBox.h"
+#include "tests/engine/render/GLTestSupport.h"
 
 namespace {
 
 using engine::Color4B;
+using engine::rendertest::GLHarness;
+using engine::rendertest::Probe;
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
@@ -35,42 +34,24 @@ class QvLayerRectGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        egl_ = engine::HeadlessEGLContext::create(kWidth, kHeight, &error);
-        if (!egl_) {
+        gl_ = GLHarness::create(kWidth, kHeight, &error);
+        if (!gl_) {
             GTEST_SKIP() << "no headless EGL context here: " << error;
         }
-        harness_ = std::make_unique<engine::testing::EngineHarness>(engine::Size{kWidth, kHeight},
-                                                                    engine::Size{kWidth, kHeight});
-        engine::Director::getInstance().getRenderer().setBackend(
-            std::make_unique<engine::GLES2RenderBackend>());
+        harness_ = &gl_->harness();
     }
     void TearDown() override {
         QvScissorBox::destroyInstance();
-        harness_.reset();
-        egl_.reset();
+        gl_.reset();
     }
 
-    struct Probe {
-        const char* what;
-        int x, y;  // frame pixels, y up
-        Color4B expected;
-    };
-    void expectProbes(const std::vector<Probe>& probes) {
-        engine::Image image;
-        ASSERT_TRUE(engine::Director::getInstance().getRenderer().readPixels(image));
-        ASSERT_EQ(image.getWidth(), kWidth);
-        for (const Probe& p : probes) {
-            const unsigned char* d =
-                image.getData() +
-                (static_cast<size_t>(image.getHeight() - 1 - p.y) * image.getWidth() + p.x) * 4;
-            EXPECT_EQ((Color4B{d[0], d[1], d[2], 255}), p.expected)
-                << p.what << " at (" << p.x << ", " << p.y << "): got " << int(d[0]) << ","
-                << int(d[1]) << "," << int(d[2]);
-        }
+    // Exact colours: the layers are opaque and unblended.
+    static void expectProbes(const std::vector<Probe>& probes) {
+        engine::rendertest::expectProbes(GLHarness::readBack(), probes, 0);
     }
 
-    std::unique_ptr<engine::HeadlessEGLContext> egl_;
-    std::unique_ptr<engine::testing::EngineHarness> harness_;
+    std::unique_ptr<GLHarness> gl_;
+    engine::testing::EngineHarness* harness_ = nullptr;
 };
 
 TEST_F(QvLayerRectGLTest, ChildrenShowOnlyInsideTheRectangle) {
