@@ -42,6 +42,13 @@ public:
         return it == secondsPerIteration_.end() ? -1.0 : it->second;
     }
 
+    // Speed of ours over the peer's (the peer's time over ours); 0 when either did not run.
+    double speedRatio(const std::string& ours, const std::string& peer) const {
+        const double o = seconds(ours);
+        const double p = seconds(peer);
+        return o > 0 && p > 0 ? p / o : 0.0;
+    }
+
 private:
     std::map<std::string, double> secondsPerIteration_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FigureReporter.h"
 #include "qvos/core/qv_crc32.h"
 
 namespace {
@@ -35,7 +36,7 @@ void BM_QvCrc32(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_QvCrc32)->MinTime(0.5);
+BENCHMARK(BM_QvCrc32)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ZlibCrc32(benchmark::State& state) {
     const auto& data = buffer();
@@ -45,24 +46,7 @@ void BM_ZlibCrc32(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_ZlibCrc32)->MinTime(0.5);
-
-// Console output as usual, plus the time per iteration of each benchmark for the figure.
-class FigureReporter : public benchmark::ConsoleReporter {
-  public:
-    // Without colour codes, so the figure line starts a clean line for the collector.
-    FigureReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.iterations > 0) {
-                secondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> secondsPerIteration;
-};
+BENCHMARK(BM_ZlibCrc32)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -70,12 +54,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.secondsPerIteration.find("BM_QvCrc32/min_time:0.500");
-    const auto zlib = reporter.secondsPerIteration.find("BM_ZlibCrc32/min_time:0.500");
-    if (ours != reporter.secondsPerIteration.end() && zlib != reporter.secondsPerIteration.end() &&
-        ours->second > 0) {
-        std::printf("figure crc32_vs_zlib %.2f ratio\n", zlib->second / ours->second);
-    }
+    printFigure("crc32_vs_zlib", reporter.speedRatio("BM_QvCrc32", "BM_ZlibCrc32"), "ratio");
     benchmark::Shutdown();
     return 0;
 }
