@@ -3,7 +3,8 @@
 // --null, on the null back end with a software preview of the last frame. Like a player it
 // taps the sample's PLAY button halfway through (a slide transition to the second scene) and,
 // when the run is long enough, BACK later on. It can save the last frame as a PNG and prints
-// what it ran.
+// what it ran. With --board-check it runs the round board's layout check instead
+// (BoardCheck.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardCheck.h"
 #include "PreviewRenderBackend.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -93,6 +95,9 @@ std::string sceneLabel(Scene* scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--board-check") == 0) {
+        return boardCheckMain(argc, argv);
+    }
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
