@@ -19,6 +19,7 @@
 #include "engine/render/gl/HeadlessEGLContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/round/CellLayout.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/QvLabel.h"
@@ -56,7 +57,7 @@ std::string format(const char* pattern, int a, int b = 0) {
 }
 
 float rowScale(int row) {
-    return static_cast<float>(row) * 0.07f + 0.45f;
+    return cell_layout::rowScale(row);
 }
 
 // The lane's picture of a kind, as the round names it: n = kind - 13.
@@ -68,17 +69,8 @@ std::string candyPicture(int kind, int lane) {
 
 // The fixed correction the round adds to the cell markers' positions (y up).
 Vec2 cellCorrection(int k) {
-    const int lane = k % 3;
-    const int side = lane == 0 ? 1 : (lane == 2 ? -1 : 0);
-    float dy = 0;
-    if (k >= 21) {
-        dy = -12;
-    } else if (k >= 18) {
-        dy = -8;
-    } else if (k >= 12) {
-        dy = -4;
-    }
-    return Vec2{static_cast<float>(side * ((29 - k) / 3)), dy};
+    const cell_layout::Offset fix = cell_layout::correction(k);
+    return Vec2{static_cast<float>(fix.dx), static_cast<float>(fix.dy)};
 }
 
 // A font record of qv.ini: size, x, y, r, g, b (missing numbers read as 0).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/round/CellLayout.h"
+
 namespace pack::road {
 namespace {
 
@@ -40,7 +42,7 @@ const DepthLine& depthLine() {
 }  // namespace
 
 float rowScale(int row) {
-    return static_cast<float>(row) * 0.07f + 0.45f;
+    return cell_layout::rowScale(row);
 }
 
 double rowCentreY(double row) {
@@ -83,19 +85,8 @@ Point cellCentre(int tag) {
 }
 
 Point cellCorrection(int tag) {
-    const int k = tag - 1;
-    const int lane = k % 3;
-    const int side = lane == 0 ? 1 : (lane == 2 ? -1 : 0);
-    const double dx = side * ((29 - k) / 3);
-    double dy = 0;
-    if (k >= 21) {
-        dy = -12;
-    } else if (k >= 18) {
-        dy = -8;
-    } else if (k >= 12) {
-        dy = -4;
-    }
-    return Point{dx, -dy};  // the round's y runs up, the canvas's down
+    const cell_layout::Offset fix = cell_layout::correction(tag - 1);
+    return Point{static_cast<double>(fix.dx), static_cast<double>(-fix.dy)};  // canvas y runs down
 }
 
 }  // namespace pack::road
