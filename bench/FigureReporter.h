@@ -18,8 +18,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (!run.error_occurred) {
-                double seconds = run.GetAdjustedRealTime() /
-                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
+                double seconds =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 secondsPerIteration_[run.benchmark_name()] = seconds;
             }
         }
@@ -32,8 +32,9 @@ public:
             bool sameBenchmark = runName.compare(0, name.size(), name) == 0 &&
                                  (runName.size() == name.size() || runName[name.size()] == '/' ||
                                   runName[name.size()] == '_');
-            bool isMedian = runName.size() >= median.size() &&
-                            runName.compare(runName.size() - median.size(), median.size(), median) == 0;
+            bool isMedian =
+                runName.size() >= median.size() &&
+                runName.compare(runName.size() - median.size(), median.size(), median) == 0;
             if (sameBenchmark && isMedian) {
                 return value;
             }

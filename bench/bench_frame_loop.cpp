@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "FigureReporter.h"
+#include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionRepeat.h"
+#include "engine/actions/ActionScale.h"
 #include "engine/actions/ActionSequence.h"
 #include "engine/actions/ActionSpawn.h"
-#include "engine/actions/ActionMove.h"
-#include "engine/actions/ActionScale.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"

@@ -10,8 +10,8 @@
 // of the 16.67 ms frame budget.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,8 +40,8 @@ namespace {
 
 constexpr int kFrameW = 1280;
 constexpr int kFrameH = 720;
-constexpr int kCell = 32;        // one sprite picture, pixels
-constexpr int kSheetCells = 4;   // a 2 × 2 sheet
+constexpr int kCell = 32;       // one sprite picture, pixels
+constexpr int kSheetCells = 4;  // a 2 × 2 sheet
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr double kMeasureSeconds = 1.0;
 constexpr int kMinFrames = 8;
@@ -54,7 +54,8 @@ using Clock = std::chrono::steady_clock;
 
 // A 64 × 64 RGBA sheet of four round sprites in four colours, straight alpha, top row first.
 std::vector<unsigned char> makeSheetTexels() {
-    const unsigned char colours[kSheetCells][3] = {{230, 70, 80}, {80, 200, 100}, {70, 130, 240}, {250, 200, 60}};
+    const unsigned char colours[kSheetCells][3] = {
+        {230, 70, 80}, {80, 200, 100}, {70, 130, 240}, {250, 200, 60}};
     const int side = kCell * 2;
     std::vector<unsigned char> texels(static_cast<size_t>(side) * side * 4, 0);
     for (int y = 0; y < side; ++y) {
@@ -62,7 +63,8 @@ std::vector<unsigned char> makeSheetTexels() {
             int cell = (y / kCell) * 2 + x / kCell;
             float dx = static_cast<float>(x % kCell) + 0.5f - kCell / 2.f;
             float dy = static_cast<float>(y % kCell) + 0.5f - kCell / 2.f;
-            float coverage = std::clamp(kCell / 2.f - 1.f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+            float coverage =
+                std::clamp(kCell / 2.f - 1.f - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
             unsigned char* p = &texels[(static_cast<size_t>(y) * side + x) * 4];
             p[0] = colours[cell][0];
             p[1] = colours[cell][1];
@@ -167,7 +169,8 @@ void moveEngineSprites(EngineSprites& s) {
 }
 
 void BM_EngineFrame10kSpritesNullRenderer(benchmark::State& state) {
-    engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH}, engine::Size{kFrameW, kFrameH});
+    engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH},
+                                           engine::Size{kFrameW, kFrameH});
     harness.backend().setRecordQuads(false);
     EngineSprites s = buildEngineScene(harness, 10000);
     engine::Director& director = engine::Director::getInstance();
@@ -175,9 +178,13 @@ void BM_EngineFrame10kSpritesNullRenderer(benchmark::State& state) {
         moveEngineSprites(s);
         director.mainLoop(1.f / 60.f);
     }
-    state.counters["draw_calls"] = static_cast<double>(director.getRenderer().getDrawCallsLastFrame());
+    state.counters["draw_calls"] =
+        static_cast<double>(director.getRenderer().getDrawCallsLastFrame());
 }
-BENCHMARK(BM_EngineFrame10kSpritesNullRenderer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame10kSpritesNullRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 struct GpuResult {
     double fps[3] = {0, 0, 0};
@@ -195,7 +202,8 @@ GpuResult runEngineOnEgl() {
     }
     std::printf("our renderer: gles2 on %s\n", egl->getDescription().c_str());
     for (int k = 0; k < 3; ++k) {
-        engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH}, engine::Size{kFrameW, kFrameH});
+        engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH},
+                                               engine::Size{kFrameW, kFrameH});
         engine::Director& director = engine::Director::getInstance();
         director.getRenderer().setBackend(std::make_unique<engine::GLES2RenderBackend>());
         EngineSprites s = buildEngineScene(harness, kCounts[k]);
@@ -229,24 +237,29 @@ GpuResult runSdlRenderer() {
     }
     SDL_Window* window = SDL_CreateWindow("bench_sprites", 0, 0, kFrameW, kFrameH,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
         std::string(info.name) != "opengles2") {
-        std::fprintf(stderr, "bench_sprites: no SDL opengles2 renderer on the %s video driver: %s\n",
-                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError());
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        std::fprintf(
+            stderr, "bench_sprites: no SDL opengles2 renderer on the %s video driver: %s\n",
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError());
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
         SDL_Quit();
         return result;
     }
     auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     std::vector<unsigned char> texels = makeSheetTexels();
-    SDL_Texture* sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           kCell * 2, kCell * 2);
+    SDL_Texture* sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, kCell * 2, kCell * 2);
     SDL_UpdateTexture(sheet, nullptr, texels.data(), kCell * 2 * 4);
     SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
-    std::printf("SDL renderer: %s on the %s video driver, %s\n", info.name, SDL_GetCurrentVideoDriver(),
+    std::printf("SDL renderer: %s on the %s video driver, %s\n", info.name,
+                SDL_GetCurrentVideoDriver(),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (int k = 0; k < 3; ++k) {
         std::vector<Mover> movers = makeMovers(kCounts[k]);

@@ -10,8 +10,8 @@
 // --frames advance by exactly 1/60 s per frame, so they are as repeatable as the headless
 // host. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
 // back far faster than a display refresh, as under Xvfb) the host sleeps to a steady 60 fps.
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,11 +66,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
             return true;
         };
         if (arg == "--frames") {
-            if (!number(options.frames)) return false;
+            if (!number(options.frames))
+                return false;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else if (arg == "--lose-context-at") {
-            if (!number(options.loseContextAt)) return false;
+            if (!number(options.loseContextAt))
+                return false;
         } else {
             return false;
         }
@@ -98,10 +100,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window_ = SDL_CreateWindow("Zorblix engine sample", SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                       SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(
+            "Zorblix engine sample", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+            kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             *error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -132,8 +133,10 @@ public:
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         drawableSize(&dw, &dh);
-        *px = ww > 0 ? static_cast<float>(wx) * static_cast<float>(dw) / static_cast<float>(ww) : 0.f;
-        *py = wh > 0 ? static_cast<float>(wy) * static_cast<float>(dh) / static_cast<float>(wh) : 0.f;
+        *px =
+            ww > 0 ? static_cast<float>(wx) * static_cast<float>(dw) / static_cast<float>(ww) : 0.f;
+        *py =
+            wh > 0 ? static_cast<float>(wy) * static_cast<float>(dh) / static_cast<float>(wh) : 0.f;
     }
     void swap() { SDL_GL_SwapWindow(window_); }
     bool hasVsync() const { return vsync_; }
@@ -222,9 +225,15 @@ private:
 
     void touch(Phase phase, intptr_t id, float x, float y) {
         switch (phase) {
-            case Phase::Begin: view_->handleTouchesBegin(1, &id, &x, &y); break;
-            case Phase::Move: view_->handleTouchesMove(1, &id, &x, &y); break;
-            case Phase::End: view_->handleTouchesEnd(1, &id, &x, &y); break;
+            case Phase::Begin:
+                view_->handleTouchesBegin(1, &id, &x, &y);
+                break;
+            case Phase::Move:
+                view_->handleTouchesMove(1, &id, &x, &y);
+                break;
+            case Phase::End:
+                view_->handleTouchesEnd(1, &id, &x, &y);
+                break;
         }
     }
 
@@ -255,12 +264,21 @@ private:
                 }
                 break;
             }
-            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            default: return;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimised_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            default:
+                return;
         }
         bool background = minimised_ || !focused_;
         if (background && !app_.isInBackground()) {

@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    engine::BMFontConfiguration* font = engine::BMFontConfiguration::createWithString(text, "", &error);
+    engine::BMFontConfiguration* font =
+        engine::BMFontConfiguration::createWithString(text, "", &error);
     FUZZ_CHECK((font == nullptr) == !error.empty());
     engine::AutoreleasePool::getInstance().clear();
     return 0;

@@ -23,24 +23,52 @@ constexpr uint32_t kOneMinusDstColor = 0x0307;
 void factor(uint32_t f, const float* src, const float* dst, float* out) {
     for (int k = 0; k < 4; ++k) {
         switch (f) {
-            case kZero: out[k] = 0.f; break;
-            case kOne: out[k] = 1.f; break;
-            case kSrcColor: out[k] = src[k]; break;
-            case kOneMinusSrcColor: out[k] = 1.f - src[k]; break;
-            case kSrcAlpha: out[k] = src[3]; break;
-            case kOneMinusSrcAlpha: out[k] = 1.f - src[3]; break;
-            case kDstAlpha: out[k] = dst[3]; break;
-            case kOneMinusDstAlpha: out[k] = 1.f - dst[3]; break;
-            case kDstColor: out[k] = dst[k]; break;
-            case kOneMinusDstColor: out[k] = 1.f - dst[k]; break;
-            default: out[k] = 1.f; break;
+            case kZero:
+                out[k] = 0.f;
+                break;
+            case kOne:
+                out[k] = 1.f;
+                break;
+            case kSrcColor:
+                out[k] = src[k];
+                break;
+            case kOneMinusSrcColor:
+                out[k] = 1.f - src[k];
+                break;
+            case kSrcAlpha:
+                out[k] = src[3];
+                break;
+            case kOneMinusSrcAlpha:
+                out[k] = 1.f - src[3];
+                break;
+            case kDstAlpha:
+                out[k] = dst[3];
+                break;
+            case kOneMinusDstAlpha:
+                out[k] = 1.f - dst[3];
+                break;
+            case kDstColor:
+                out[k] = dst[k];
+                break;
+            case kOneMinusDstColor:
+                out[k] = 1.f - dst[k];
+                break;
+            default:
+                out[k] = 1.f;
+                break;
         }
     }
 }
 
-uint8_t expand4(unsigned v) { return static_cast<uint8_t>(v * 17); }
-uint8_t expand5(unsigned v) { return static_cast<uint8_t>((v * 527 + 23) >> 6); }
-uint8_t expand6(unsigned v) { return static_cast<uint8_t>((v * 259 + 33) >> 6); }
+uint8_t expand4(unsigned v) {
+    return static_cast<uint8_t>(v * 17);
+}
+uint8_t expand5(unsigned v) {
+    return static_cast<uint8_t>((v * 527 + 23) >> 6);
+}
+uint8_t expand6(unsigned v) {
+    return static_cast<uint8_t>((v * 259 + 33) >> 6);
+}
 
 float edge(float ax, float ay, float bx, float by, float px, float py) {
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
@@ -55,7 +83,8 @@ bool ownsEdge(float ax, float ay, float bx, float by) {
 
 }  // namespace
 
-void PreviewRenderBackend::beginFrame(const Size& framePixels, const AffineTransform& designToPixels,
+void PreviewRenderBackend::beginFrame(const Size& framePixels,
+                                      const AffineTransform& designToPixels,
                                       const Color4F& clearColor) {
     NullRenderBackend::beginFrame(framePixels, designToPixels, clearColor);
     painted_ = capture_;
@@ -90,8 +119,9 @@ void PreviewRenderBackend::drawQuads(const Quad* quads, size_t quadCount, const 
     }
     auto point = [this](const Vertex& v) {
         Vec2 p = designToPixels_.apply(v.position);
-        return Point{p.x, p.y, v.color.r / 255.f, v.color.g / 255.f, v.color.b / 255.f,
-                     v.color.a / 255.f, v.u, v.v};
+        return Point{
+            p.x, p.y, v.color.r / 255.f, v.color.g / 255.f, v.color.b / 255.f, v.color.a / 255.f,
+            v.u, v.v};
     };
     for (size_t i = 0; i < quadCount; ++i) {
         Point bl = point(quads[i].bl);
@@ -136,8 +166,8 @@ void PreviewRenderBackend::fillTriangle(const Point& p0, const Point& p1, const 
             float w0 = edge(b->x, b->y, c->x, c->y, px, py);
             float w1 = edge(c->x, c->y, a->x, a->y, px, py);
             float w2 = edge(a->x, a->y, b->x, b->y, px, py);
-            if (w0 < 0.f || w1 < 0.f || w2 < 0.f || (w0 == 0.f && !own0) ||
-                (w1 == 0.f && !own1) || (w2 == 0.f && !own2)) {
+            if (w0 < 0.f || w1 < 0.f || w2 < 0.f || (w0 == 0.f && !own0) || (w1 == 0.f && !own1) ||
+                (w2 == 0.f && !own2)) {
                 continue;
             }
             w0 /= area;
@@ -152,7 +182,8 @@ void PreviewRenderBackend::fillTriangle(const Point& p0, const Point& p1, const 
                                     texture->width - 1);
                 int ty = std::clamp(static_cast<int>(v * static_cast<float>(texture->height)), 0,
                                     texture->height - 1);
-                const uint8_t* t = &texture->rgba[(static_cast<size_t>(ty) * texture->width + tx) * 4];
+                const uint8_t* t =
+                    &texture->rgba[(static_cast<size_t>(ty) * texture->width + tx) * 4];
                 for (int k = 0; k < 4; ++k) {
                     src[k] *= static_cast<float>(t[k]) / 255.f;
                 }

@@ -192,9 +192,10 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    std::printf("ran %d frames; %d scene changes; last frame: scene %s, %zu quads in %zu draw calls\n",
-                options.frames, sceneChanges, sceneLabel(director.getRunningScene()).c_str(),
-                renderer.getQuadsLastFrame(), renderer.getDrawCallsLastFrame());
+    std::printf(
+        "ran %d frames; %d scene changes; last frame: scene %s, %zu quads in %zu draw calls\n",
+        options.frames, sceneChanges, sceneLabel(director.getRunningScene()).c_str(),
+        renderer.getQuadsLastFrame(), renderer.getDrawCallsLastFrame());
 
     app.reset();
     Director::reset();

@@ -74,7 +74,8 @@ public:
     // Premultiplied texel, for copying between canvases unchanged.
     const float* at(int x, int y) const { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
     void set(int x, int y, const float* premultiplied) {
-        std::copy(premultiplied, premultiplied + 4, &px_[(static_cast<size_t>(y) * width_ + x) * 4]);
+        std::copy(premultiplied, premultiplied + 4,
+                  &px_[(static_cast<size_t>(y) * width_ + x) * 4]);
     }
 
     // Straight-alpha RGBA8 rows, as PNG files hold them.
@@ -84,7 +85,8 @@ public:
             float a = px_[i + 3];
             for (int k = 0; k < 3; ++k) {
                 float straight = a > 0.f ? px_[i + k] / a : 0.f;
-                out[i + k] = static_cast<unsigned char>(std::lround(std::clamp(straight, 0.f, 1.f) * 255.f));
+                out[i + k] =
+                    static_cast<unsigned char>(std::lround(std::clamp(straight, 0.f, 1.f) * 255.f));
             }
             out[i + 3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
         }
@@ -220,7 +222,9 @@ bool writeSheet(const std::string& folder) {
     const Candy candies[] = {
         {"candy_red.png", rgb(232, 62, 74), [](P p) { return std::hypot(p.x, p.y) - 44.f; }},
         {"candy_green.png", rgb(72, 196, 96),
-         [](P p) { return polygonDistance({{0, -46}, {40, 0}, {0, 46}, {-40, 0}}, p); }},
+         [](P p) {
+             return polygonDistance({{0, -46}, {40, 0}, {0, 46}, {-40, 0}}, p);
+         }},
         {"candy_blue.png", rgb(64, 134, 238),
          [](P p) { return polygonDistance(regularPolygon(5, 47.f, 22.f, 0.f), p); }},
         {"candy_yellow.png", rgb(250, 204, 52),
@@ -241,8 +245,9 @@ bool writeSheet(const std::string& folder) {
         const int h = 60;
         Canvas upright(w, h);
         std::vector<P> arrow{{-56, -12}, {8, -12}, {8, -27}, {57, 0}, {8, 27}, {8, 12}, {-56, 12}};
-        drawShape(upright, 0, 0, w, h, [arrow](P p) { return polygonDistance(arrow, p); },
-                  candyShade(rgb(255, 150, 40), 60.f));
+        drawShape(
+            upright, 0, 0, w, h, [arrow](P p) { return polygonDistance(arrow, p); },
+            candyShade(rgb(255, 150, 40), 60.f));
         const int sx = 502;
         const int sy = 2;
         for (int y = 0; y < h; ++y) {
@@ -304,7 +309,8 @@ bool writeParticles(const std::string& folder) {
     Canvas spark(64, 64);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            float r = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32.f;
+            float r =
+                std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32.f;
             float a = std::pow(std::clamp(1.f - r, 0.f, 1.f), 1.6f);
             spark.over(x, y, rgb(255, 255, 255), a);
         }
@@ -328,32 +334,76 @@ bool writeParticles(const std::string& folder) {
     };
     // A flame rising from a small base: gravity mode, additive, particles move with the node.
     bool flame = write(kFlamePlist, {
-        {"maxParticles", 150}, {"duration", -1}, {"emitterType", 0}, {"positionType", 2},
-        {"angle", 90}, {"angleVariance", 14}, {"speed", 95}, {"speedVariance", 25},
-        {"gravityx", 0}, {"gravityy", 20}, {"radialAcceleration", 0},
-        {"tangentialAcceleration", 0}, {"particleLifespan", 1.1}, {"particleLifespanVariance", 0.35},
-        {"startParticleSize", 40}, {"startParticleSizeVariance", 10}, {"finishParticleSize", 10},
-        {"finishParticleSizeVariance", 4}, {"sourcePositionVariancex", 26},
-        {"sourcePositionVariancey", 4}, {"startColorRed", 1.0}, {"startColorGreen", 0.62},
-        {"startColorBlue", 0.18}, {"startColorAlpha", 0.55}, {"startColorVarianceRed", 0},
-        {"startColorVarianceGreen", 0.1}, {"startColorVarianceBlue", 0.05},
-        {"startColorVarianceAlpha", 0.1}, {"finishColorRed", 0.85}, {"finishColorGreen", 0.12},
-        {"finishColorBlue", 0.32}, {"finishColorAlpha", 0}, {"rotationStart", 0},
-        {"rotationStartVariance", 180}, {"rotationEnd", 90}, {"rotationEndVariance", 90},
-        {"blendFuncSource", 770}, {"blendFuncDestination", 1},
-    });
+                                        {"maxParticles", 150},
+                                        {"duration", -1},
+                                        {"emitterType", 0},
+                                        {"positionType", 2},
+                                        {"angle", 90},
+                                        {"angleVariance", 14},
+                                        {"speed", 95},
+                                        {"speedVariance", 25},
+                                        {"gravityx", 0},
+                                        {"gravityy", 20},
+                                        {"radialAcceleration", 0},
+                                        {"tangentialAcceleration", 0},
+                                        {"particleLifespan", 1.1},
+                                        {"particleLifespanVariance", 0.35},
+                                        {"startParticleSize", 40},
+                                        {"startParticleSizeVariance", 10},
+                                        {"finishParticleSize", 10},
+                                        {"finishParticleSizeVariance", 4},
+                                        {"sourcePositionVariancex", 26},
+                                        {"sourcePositionVariancey", 4},
+                                        {"startColorRed", 1.0},
+                                        {"startColorGreen", 0.62},
+                                        {"startColorBlue", 0.18},
+                                        {"startColorAlpha", 0.55},
+                                        {"startColorVarianceRed", 0},
+                                        {"startColorVarianceGreen", 0.1},
+                                        {"startColorVarianceBlue", 0.05},
+                                        {"startColorVarianceAlpha", 0.1},
+                                        {"finishColorRed", 0.85},
+                                        {"finishColorGreen", 0.12},
+                                        {"finishColorBlue", 0.32},
+                                        {"finishColorAlpha", 0},
+                                        {"rotationStart", 0},
+                                        {"rotationStartVariance", 180},
+                                        {"rotationEnd", 90},
+                                        {"rotationEndVariance", 90},
+                                        {"blendFuncSource", 770},
+                                        {"blendFuncDestination", 1},
+                                    });
     // A spiral galaxy: radius mode, particles wind in from the rim while turning.
     bool swirl = write(kSwirlPlist, {
-        {"maxParticles", 520}, {"duration", -1}, {"emitterType", 1}, {"positionType", 2},
-        {"angle", 90}, {"angleVariance", 360}, {"maxRadius", 210}, {"maxRadiusVariance", 20},
-        {"minRadius", 8}, {"rotatePerSecond", 70}, {"rotatePerSecondVariance", 15},
-        {"particleLifespan", 3.0}, {"particleLifespanVariance", 0.8}, {"startParticleSize", 40},
-        {"startParticleSizeVariance", 12}, {"finishParticleSize", 10}, {"startColorRed", 0.35},
-        {"startColorGreen", 0.7}, {"startColorBlue", 1.0}, {"startColorAlpha", 0.9},
-        {"startColorVarianceRed", 0.2}, {"startColorVarianceGreen", 0.2},
-        {"finishColorRed", 1.0}, {"finishColorGreen", 0.45}, {"finishColorBlue", 0.9},
-        {"finishColorAlpha", 0.0}, {"blendFuncSource", 770}, {"blendFuncDestination", 1},
-    });
+                                        {"maxParticles", 520},
+                                        {"duration", -1},
+                                        {"emitterType", 1},
+                                        {"positionType", 2},
+                                        {"angle", 90},
+                                        {"angleVariance", 360},
+                                        {"maxRadius", 210},
+                                        {"maxRadiusVariance", 20},
+                                        {"minRadius", 8},
+                                        {"rotatePerSecond", 70},
+                                        {"rotatePerSecondVariance", 15},
+                                        {"particleLifespan", 3.0},
+                                        {"particleLifespanVariance", 0.8},
+                                        {"startParticleSize", 40},
+                                        {"startParticleSizeVariance", 12},
+                                        {"finishParticleSize", 10},
+                                        {"startColorRed", 0.35},
+                                        {"startColorGreen", 0.7},
+                                        {"startColorBlue", 1.0},
+                                        {"startColorAlpha", 0.9},
+                                        {"startColorVarianceRed", 0.2},
+                                        {"startColorVarianceGreen", 0.2},
+                                        {"finishColorRed", 1.0},
+                                        {"finishColorGreen", 0.45},
+                                        {"finishColorBlue", 0.9},
+                                        {"finishColorAlpha", 0.0},
+                                        {"blendFuncSource", 770},
+                                        {"blendFuncDestination", 1},
+                                    });
     return flame && swirl;
 }
 
@@ -394,7 +444,8 @@ bool writeBitmapFont(const std::string& folder, std::string* error) {
         return false;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, 44) != 0) {
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, 44) != 0) {
         FT_Done_FreeType(library);
         *error = "cannot load " + fontFile;
         return false;

@@ -39,7 +39,9 @@ constexpr float kPanelH = 262.f;
 constexpr float kColumns[3] = {28.f, 444.f, 860.f};
 constexpr float kRows[2] = {330.f, 44.f};  // top row, bottom row
 
-Rect panelRect(int column, int row) { return Rect{kColumns[column], kRows[row], kPanelW, kPanelH}; }
+Rect panelRect(int column, int row) {
+    return Rect{kColumns[column], kRows[row], kPanelW, kPanelH};
+}
 
 const Color3B kNote{150, 160, 204};
 const char* const kCandies[] = {"candy_red.png", "candy_green.png", "candy_blue.png",
@@ -65,8 +67,9 @@ bool SampleScene::init() {
     Label* title = makeBitmapText("ZORBLIX ENGINE SAMPLE");
     title->setPosition(640.f, 676.f);
     addChild(title);
-    Label* subtitle = makeText("Every kind of node the engine draws, on a 1280 \xC3\x97 720 design canvas",
-                               20.f, Color3B{176, 186, 230});
+    Label* subtitle =
+        makeText("Every kind of node the engine draws, on a 1280 \xC3\x97 720 design canvas", 20.f,
+                 Color3B{176, 186, 230});
     subtitle->setPosition(640.f, 630.f);
     addChild(subtitle);
 
@@ -129,7 +132,8 @@ void SampleScene::addLabelsPanel() {
     bitmap->setPosition(196.f, 160.f);
     panel->addChild(bitmap);
     Label* system = makeText(
-        "A system-font label in \xE2\x80\x9C" "Arial\xE2\x80\x9D (DejaVu Sans here), wrapped and "
+        "A system-font label in \xE2\x80\x9C"
+        "Arial\xE2\x80\x9D (DejaVu Sans here), wrapped and "
         "centred inside 330 points.",
         19.f, Color3B{214, 222, 255}, 330.f);
     system->setPosition(196.f, 76.f);
@@ -220,8 +224,8 @@ void SampleScene::addClippingPanel() {
     LayerColor* panel = makePanel("Clipping (scissor)", panelRect(2, 1));
     addChild(panel);
     const Size window{340.f, 150.f};
-    LayerColor* frame = LayerColor::create(Color4B{255, 176, 64, 255}, window.width + 6.f,
-                                           window.height + 6.f);
+    LayerColor* frame =
+        LayerColor::create(Color4B{255, 176, 64, 255}, window.width + 6.f, window.height + 6.f);
     frame->setPosition(23.f, 43.f);
     panel->addChild(frame);
     ScissorClipNode* clip = ScissorClipNode::create(window);

@@ -25,7 +25,8 @@ Label* makeBitmapText(const std::string& text) {
 }
 
 LayerColor* makePanel(const std::string& title, const Rect& rect) {
-    LayerColor* panel = LayerColor::create(Color4B{38, 44, 84, 255}, rect.size.width, rect.size.height);
+    LayerColor* panel =
+        LayerColor::create(Color4B{38, 44, 84, 255}, rect.size.width, rect.size.height);
     panel->setPosition(rect.origin);
     // A lighter top band behind the title, then a thin accent rule under it.
     LayerColor* band = LayerColor::create(Color4B{50, 58, 108, 255}, rect.size.width, 44.f);
@@ -47,14 +48,14 @@ Sprite* makeSprite(const std::string& frameName) {
 }
 
 MenuItemSprite* makeButton(const std::string& caption, const MenuItem::Callback& callback) {
-    MenuItemSprite* item = MenuItemSprite::create(
-        makeSprite("button_normal.png"), makeSprite("button_pressed.png"), nullptr,
-        [callback](Ref* sender) {
-            AudioEngine::getInstance()->playEffect(kTapSound);
-            if (callback) {
-                callback(sender);
-            }
-        });
+    MenuItemSprite* item =
+        MenuItemSprite::create(makeSprite("button_normal.png"), makeSprite("button_pressed.png"),
+                               nullptr, [callback](Ref* sender) {
+                                   AudioEngine::getInstance()->playEffect(kTapSound);
+                                   if (callback) {
+                                       callback(sender);
+                                   }
+                               });
     Label* text = makeBitmapText(caption);
     const Size& size = item->getContentSize();
     text->setPosition(size.width / 2.f, size.height / 2.f + 2.f);

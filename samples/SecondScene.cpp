@@ -45,8 +45,8 @@ bool SecondScene::init() {
     // Sweets on a ring that turns slowly while each sweet spins the other way.
     Node* ring = Node::create();
     ring->setPosition(centre);
-    const char* kinds[] = {"candy_red.png", "candy_green.png", "candy_blue.png",
-                           "candy_yellow.png", "candy_purple.png"};
+    const char* kinds[] = {"candy_red.png", "candy_green.png", "candy_blue.png", "candy_yellow.png",
+                           "candy_purple.png"};
     const int kCount = 10;
     for (int i = 0; i < kCount; ++i) {
         float angle = static_cast<float>(i) * 6.2831853f / kCount;

@@ -50,7 +50,7 @@ private:
     void retireElement(Element& element, std::vector<Ref*>& released);
     void collectGarbage();
 
-    std::vector<std::unique_ptr<Element>> elements_;  // targets in order of first action
+    std::vector<std::unique_ptr<Element>> elements_;   // targets in order of first action
     std::unordered_map<const Node*, Element*> index_;  // live elements only
     unsigned long long updateSerial_ = 0;
     bool updating_ = false;

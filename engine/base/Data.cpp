@@ -8,7 +8,9 @@ namespace engine {
 
 const Data Data::Null;
 
-Data::Data(const Data& other) { copy(other.bytes_, other.size_); }
+Data::Data(const Data& other) {
+    copy(other.bytes_, other.size_);
+}
 
 Data::Data(Data&& other) noexcept : bytes_(other.bytes_), size_(other.size_) {
     other.bytes_ = nullptr;
@@ -33,7 +35,9 @@ Data& Data::operator=(Data&& other) noexcept {
     return *this;
 }
 
-Data::~Data() { std::free(bytes_); }
+Data::~Data() {
+    std::free(bytes_);
+}
 
 void Data::copy(const unsigned char* bytes, ssize_t size) {
     if (bytes == nullptr || size <= 0) {

@@ -232,8 +232,8 @@ private:
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
                 out += child.value();
             } else if (child.type() == pugi::node_element) {
-                return fail(std::string("element <") + child.name() + "> inside <" +
-                            node.name() + ">");
+                return fail(std::string("element <") + child.name() + "> inside <" + node.name() +
+                            ">");
             }
         }
         return true;

@@ -10,9 +10,13 @@ namespace {
 long gLiveRefs = 0;
 }
 
-Ref::Ref() { ++gLiveRefs; }
+Ref::Ref() {
+    ++gLiveRefs;
+}
 
-Ref::~Ref() { --gLiveRefs; }
+Ref::~Ref() {
+    --gLiveRefs;
+}
 
 void Ref::retain() {
     assert(referenceCount_ > 0 && "retain of a destroyed object");
@@ -31,6 +35,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return gLiveRefs; }
+long Ref::liveCount() {
+    return gLiveRefs;
+}
 
 }  // namespace engine

@@ -77,8 +77,8 @@ long decimalOrder(const char* p, const char* end) {
 double parseLeadingNumber(const std::string& text) {
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' ||
-                       *p == '\v')) {
+    while (p < end &&
+           (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')) {
         ++p;
     }
     if (p < end && *p == '+') {
@@ -91,7 +91,7 @@ double parseLeadingNumber(const std::string& text) {
         double inf = std::numeric_limits<double>::infinity();
         bool negative = *p == '-';
         return decimalOrder(negative ? p + 1 : p, result.ptr) > 0 ? (negative ? -inf : inf)
-                                                                   : (negative ? -0.0 : 0.0);
+                                                                  : (negative ? -0.0 : 0.0);
     }
     if (result.ec != std::errc()) {
         return 0.0;
@@ -110,27 +110,47 @@ std::string formatShortest(Float v) {
 
 const Value Value::Null;
 
-Value::Value(unsigned char v) : type_(Type::BYTE) { field_.byteVal = v; }
-Value::Value(int v) : type_(Type::INTEGER) { field_.intVal = v; }
-Value::Value(unsigned int v) : type_(Type::UNSIGNED) { field_.unsignedVal = v; }
-Value::Value(float v) : type_(Type::FLOAT) { field_.floatVal = v; }
-Value::Value(double v) : type_(Type::DOUBLE) { field_.doubleVal = v; }
-Value::Value(bool v) : type_(Type::BOOLEAN) { field_.boolVal = v; }
+Value::Value(unsigned char v) : type_(Type::BYTE) {
+    field_.byteVal = v;
+}
+Value::Value(int v) : type_(Type::INTEGER) {
+    field_.intVal = v;
+}
+Value::Value(unsigned int v) : type_(Type::UNSIGNED) {
+    field_.unsignedVal = v;
+}
+Value::Value(float v) : type_(Type::FLOAT) {
+    field_.floatVal = v;
+}
+Value::Value(double v) : type_(Type::DOUBLE) {
+    field_.doubleVal = v;
+}
+Value::Value(bool v) : type_(Type::BOOLEAN) {
+    field_.boolVal = v;
+}
 
 Value::Value(const char* v) : type_(Type::STRING) {
     field_.strVal = v ? new std::string(v) : new std::string();
 }
 
-Value::Value(const std::string& v) : type_(Type::STRING) { field_.strVal = new std::string(v); }
+Value::Value(const std::string& v) : type_(Type::STRING) {
+    field_.strVal = new std::string(v);
+}
 Value::Value(std::string&& v) : type_(Type::STRING) {
     field_.strVal = new std::string(std::move(v));
 }
-Value::Value(const ValueVector& v) : type_(Type::VECTOR) { field_.vectorVal = new ValueVector(v); }
+Value::Value(const ValueVector& v) : type_(Type::VECTOR) {
+    field_.vectorVal = new ValueVector(v);
+}
 Value::Value(ValueVector&& v) : type_(Type::VECTOR) {
     field_.vectorVal = new ValueVector(std::move(v));
 }
-Value::Value(const ValueMap& v) : type_(Type::MAP) { field_.mapVal = new ValueMap(v); }
-Value::Value(ValueMap&& v) : type_(Type::MAP) { field_.mapVal = new ValueMap(std::move(v)); }
+Value::Value(const ValueMap& v) : type_(Type::MAP) {
+    field_.mapVal = new ValueMap(v);
+}
+Value::Value(ValueMap&& v) : type_(Type::MAP) {
+    field_.mapVal = new ValueMap(std::move(v));
+}
 Value::Value(const ValueMapIntKey& v) : type_(Type::INT_KEY_MAP) {
     field_.intKeyMapVal = new ValueMapIntKey(v);
 }
@@ -138,9 +158,13 @@ Value::Value(ValueMapIntKey&& v) : type_(Type::INT_KEY_MAP) {
     field_.intKeyMapVal = new ValueMapIntKey(std::move(v));
 }
 
-Value::Value(const Value& other) { copyFrom(other); }
+Value::Value(const Value& other) {
+    copyFrom(other);
+}
 
-Value::Value(Value&& other) noexcept { moveFrom(other); }
+Value::Value(Value&& other) noexcept {
+    moveFrom(other);
+}
 
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
@@ -163,7 +187,9 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value::~Value() { clear(); }
+Value::~Value() {
+    clear();
+}
 
 void Value::clear() {
     switch (type_) {
@@ -236,11 +262,17 @@ Int Value::asInteger() const {
     }
 }
 
-unsigned char Value::asByte() const { return asInteger<unsigned char>(); }
+unsigned char Value::asByte() const {
+    return asInteger<unsigned char>();
+}
 
-int Value::asInt() const { return asInteger<int>(); }
+int Value::asInt() const {
+    return asInteger<int>();
+}
 
-unsigned int Value::asUnsignedInt() const { return asInteger<unsigned int>(); }
+unsigned int Value::asUnsignedInt() const {
+    return asInteger<unsigned int>();
+}
 
 float Value::asFloat() const {
     if (type_ == Type::FLOAT) {

@@ -22,9 +22,13 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return gApplication; }
+Application* Application::getInstance() {
+    return gApplication;
+}
 
-bool Application::finishLaunching() { return applicationDidFinishLaunching(); }
+bool Application::finishLaunching() {
+    return applicationDidFinishLaunching();
+}
 
 void Application::enterBackground() {
     // Hosts may report the same change twice (focus loss, then minimise); the game sees one.

@@ -101,9 +101,13 @@ void Director::drawScene() {
     Node::applyDeferredRemovals();
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::purge() {
     nextScene_ = nullptr;
@@ -272,17 +276,25 @@ void Director::setScheduler(Scheduler* scheduler) {
     }
 }
 
-TextureCache* Director::getTextureCache() { return &renderer_->getTextureCache(); }
+TextureCache* Director::getTextureCache() {
+    return &renderer_->getTextureCache();
+}
 
-void Director::onContextRecreated() { renderer_->onContextRecreated(); }
+void Director::onContextRecreated() {
+    renderer_->onContextRecreated();
+}
 
-void Director::setOpenGLView(GLView* view) { assignRetained(glView_, view); }
+void Director::setOpenGLView(GLView* view) {
+    assignRetained(glView_, view);
+}
 
 Size Director::getWinSize() const {
     return glView_ ? glView_->getDesignResolutionSize() : Size::ZERO;
 }
 
-Size Director::getVisibleSize() const { return glView_ ? glView_->getVisibleSize() : Size::ZERO; }
+Size Director::getVisibleSize() const {
+    return glView_ ? glView_->getVisibleSize() : Size::ZERO;
+}
 
 Vec2 Director::getVisibleOrigin() const {
     return glView_ ? glView_->getVisibleOrigin() : Vec2::ZERO;

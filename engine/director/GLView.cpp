@@ -20,7 +20,7 @@ constexpr float kDefaultFrameHeight = 640.f;
 
 // Keeps the touches of one dispatch alive even if a listener ends them re-entrantly.
 class RetainedTouches {
-  public:
+public:
     void add(Touch* touch) {
         touch->retain();
         touches_.push_back(touch);
@@ -33,7 +33,7 @@ class RetainedTouches {
     const std::vector<Touch*>& get() const { return touches_; }
     bool empty() const { return touches_.empty(); }
 
-  private:
+private:
     std::vector<Touch*> touches_;
 };
 

@@ -29,7 +29,7 @@ enum class ResolutionPolicy {
 // fitting policy (and from them the scale, viewport and visible area), the scissor rectangle
 // in design points, and the entry points through which a host reports touches.
 class GLView : public Ref {
-  public:
+public:
     // A view with a 960 × 640 frame.
     static GLView* create(const std::string& viewName);
     // A view whose frame size is the size of `rect` (its origin is the window's place on the
@@ -90,11 +90,11 @@ class GLView : public Ref {
     static void setMultiTouchEnabled(bool enabled);
     static bool isMultiTouchEnabled();
 
-  protected:
+protected:
     GLView() = default;
     ~GLView() override;
 
-  private:
+private:
     void updateDesignResolution();
     Vec2 framePixelsToDesign(float x, float y) const;
     // Moves the touches `ids` to their new points and dispatches `code`; ended and cancelled

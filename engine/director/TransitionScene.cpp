@@ -131,10 +131,18 @@ void TransitionSlideIn::layoutScenes(float p) {
     Size win = Director::getInstance().getWinSize();
     Vec2 start;
     switch (from_) {
-        case From::Left: start = {-win.width, 0.f}; break;
-        case From::Right: start = {win.width, 0.f}; break;
-        case From::Top: start = {0.f, win.height}; break;
-        case From::Bottom: start = {0.f, -win.height}; break;
+        case From::Left:
+            start = {-win.width, 0.f};
+            break;
+        case From::Right:
+            start = {win.width, 0.f};
+            break;
+        case From::Top:
+            start = {0.f, win.height};
+            break;
+        case From::Bottom:
+            start = {0.f, -win.height};
+            break;
     }
     Vec2 offset = start * (1.f - p);
     inScene_->setPosition(offset);

@@ -7,7 +7,7 @@ class Node;
 // Base of everything the event dispatcher delivers: the kind of event, whether a listener has
 // stopped it from reaching the listeners after it, and the node of the listener being served.
 class Event {
-  public:
+public:
     enum class Type { TOUCH, CUSTOM };
 
     explicit Event(Type type) : type_(type) {}
@@ -21,7 +21,7 @@ class Event {
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
-  private:
+private:
     Type type_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;

@@ -10,7 +10,7 @@ namespace engine {
 // An application-defined event identified by its name, carrying an optional pointer that the
 // sender and the listeners agree on.
 class EventCustom : public Event {
-  public:
+public:
     explicit EventCustom(std::string eventName)
         : Event(Type::CUSTOM), eventName_(std::move(eventName)) {}
 
@@ -18,7 +18,7 @@ class EventCustom : public Event {
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
 
-  private:
+private:
     std::string eventName_;
     void* userData_ = nullptr;
 };

@@ -18,7 +18,7 @@ namespace {
 
 // Holds one reference to each listener of a dispatch so that none is freed while in use.
 class RetainedListeners {
-  public:
+public:
     explicit RetainedListeners(std::vector<EventListener*> listeners)
         : listeners_(std::move(listeners)) {}
     ~RetainedListeners() {
@@ -30,7 +30,7 @@ class RetainedListeners {
     RetainedListeners& operator=(const RetainedListeners&) = delete;
     const std::vector<EventListener*>& get() const { return listeners_; }
 
-  private:
+private:
     std::vector<EventListener*> listeners_;
 };
 

@@ -25,7 +25,7 @@ class Node;
 // outermost dispatch returns; a removed listener receives nothing further, and no listener is
 // freed while it is in use. Pausing and resuming only flip a flag and take effect at once.
 class EventDispatcher : public Ref {
-  public:
+public:
     EventDispatcher();
     ~EventDispatcher() override;
 
@@ -72,7 +72,7 @@ class EventDispatcher : public Ref {
     // The plain walk of one node and its children, for DrawOrderProviders to build upon.
     static void appendDefaultDrawOrder(Node* node, std::vector<Node*>& out);
 
-  private:
+private:
     void addListener(EventListener* listener);
     // Unregisters one listener; the references to give up now go to `toRelease`, so that
     // the caller releases them only after it has finished walking the lists.

@@ -13,7 +13,7 @@ class Node;
 // enabled and paused, and how the dispatcher orders it — by a fixed priority, or (fixed
 // priority 0) by the drawing order of the node it belongs to.
 class EventListener : public Ref {
-  public:
+public:
     enum class Type { TOUCH_ONE_BY_ONE, CUSTOM };
 
     Type getType() const { return type_; }
@@ -36,12 +36,12 @@ class EventListener : public Ref {
     // A new, unregistered listener with the same callbacks and settings (autoreleased).
     virtual EventListener* clone() const = 0;
 
-  protected:
+protected:
     EventListener(Type type, std::string listenerId);
     // Copies the settings that a clone keeps (enabled); registration state is never copied.
     void copySettingsFrom(const EventListener& other) { enabled_ = other.enabled_; }
 
-  private:
+private:
     friend class EventDispatcher;
 
     Type type_;

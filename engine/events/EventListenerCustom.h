@@ -11,7 +11,7 @@ class EventCustom;
 
 // Hears the custom events of one name.
 class EventListenerCustom : public EventListener {
-  public:
+public:
     using Callback = std::function<void(EventCustom*)>;
 
     static EventListenerCustom* create(const std::string& eventName, const Callback& callback);
@@ -22,7 +22,7 @@ class EventListenerCustom : public EventListener {
     bool checkAvailable() const override { return static_cast<bool>(onEvent); }
     EventListenerCustom* clone() const override;
 
-  protected:
+protected:
     explicit EventListenerCustom(const std::string& eventName);
 };
 

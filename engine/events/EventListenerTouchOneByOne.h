@@ -14,7 +14,7 @@ class Touch;
 // claimers of a touch hear its moves and its end. A swallowing listener keeps what it claims
 // from every listener after it.
 class EventListenerTouchOneByOne : public EventListener {
-  public:
+public:
     using BeganCallback = std::function<bool(Touch*, Event*)>;
     using TouchCallback = std::function<void(Touch*, Event*)>;
 
@@ -40,10 +40,10 @@ class EventListenerTouchOneByOne : public EventListener {
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
     EventListenerTouchOneByOne* clone() const override;
 
-  protected:
+protected:
     EventListenerTouchOneByOne();
 
-  private:
+private:
     bool swallowTouches_ = false;
     std::vector<Touch*> claimedTouches_;  // not retained: the view holds a touch while it is down
 };

@@ -12,7 +12,7 @@ class Touch;
 // A change of one or more touches: they began, moved, ended or were cancelled. The event does
 // not own its touches; whoever dispatches it keeps them alive until the dispatch returns.
 class EventTouch : public Event {
-  public:
+public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
 
     EventTouch() : Event(Type::TOUCH) {}
@@ -27,7 +27,7 @@ class EventTouch : public Event {
     // At most this many touches are tracked at once.
     static constexpr int MAX_TOUCHES = 15;
 
-  private:
+private:
     EventCode code_ = EventCode::BEGAN;
     std::vector<Touch*> touches_;
 };

@@ -8,7 +8,7 @@ namespace engine {
 // One finger on the screen: its id and the point where it went down, the point before the last
 // update and the current point, all in design points (origin bottom-left, y up).
 class Touch : public Ref {
-  public:
+public:
     Touch() = default;
 
     // The first call sets the start, previous and current points to (x, y); every later call
@@ -23,7 +23,7 @@ class Touch : public Ref {
     // Current minus previous point.
     Vec2 getDelta() const { return point_ - prevPoint_; }
 
-  private:
+private:
     int id_ = 0;
     bool startPointCaptured_ = false;
     Vec2 startPoint_;

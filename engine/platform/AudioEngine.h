@@ -16,7 +16,7 @@ namespace engine {
 // A name that resolves to no file is logged once per name and otherwise ignored: effects
 // then return id 0, music leaves the current track as it is.
 class AudioEngine {
-  public:
+public:
     static AudioEngine* getInstance();
     // Stops everything and deletes the instance; the next getInstance() starts over with the
     // null back end and full volumes (tests use this).
@@ -57,7 +57,7 @@ class AudioEngine {
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
-  private:
+private:
     AudioEngine();
     ~AudioEngine();
 

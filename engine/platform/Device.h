@@ -5,7 +5,7 @@ namespace engine {
 // Facts about the screen the game runs on that layout rules need, as the host reports them.
 // Main thread only.
 class Device {
-  public:
+public:
     // What a host that cannot measure its screen reports (a medium-density phone).
     static constexpr int kDefaultDPI = 160;
 

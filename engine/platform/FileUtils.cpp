@@ -240,7 +240,9 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
                        [&](const std::string& root) { return isDirectory(root + dirPath); });
 }
 
-bool FileUtils::createDirectory(const std::string& dirPath) { return makeDirectories(dirPath); }
+bool FileUtils::createDirectory(const std::string& dirPath) {
+    return makeDirectories(dirPath);
+}
 
 bool FileUtils::removeFile(const std::string& filePath) {
     return isUsablePath(filePath) && unlink(filePath.c_str()) == 0;

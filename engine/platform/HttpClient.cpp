@@ -60,7 +60,7 @@ struct HttpClient::Lifeline {
 // The network thread: runs every queued request concurrently on one curl multi handle and
 // posts each outcome to the main-thread queue of the scheduler it was given.
 class HttpClient::Worker {
-  public:
+public:
     explicit Worker(std::shared_ptr<Lifeline> lifeline) : lifeline_(std::move(lifeline)) {
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
@@ -115,7 +115,7 @@ class HttpClient::Worker {
         wake_.notify_all();
     }
 
-  private:
+private:
     // One request on its way; owned by the worker thread.
     struct Transfer {
         Worker* worker = nullptr;

@@ -21,7 +21,7 @@ namespace engine {
 // TLS peers are always verified against the system's certificate store. Only http:// and
 // https:// addresses are fetched, and redirects are not followed (a 3xx is a failure).
 class HttpClient {
-  public:
+public:
     static constexpr int kDefaultConnectTimeout = 10;  // seconds
     static constexpr int kDefaultReadTimeout = 30;     // seconds
     static constexpr std::size_t kDefaultMaxResponseSize = 64u << 20;
@@ -53,7 +53,7 @@ class HttpClient {
     // Requests sent whose callback has not run yet.
     std::size_t getPendingRequestCount() const { return pending_.size(); }
 
-  private:
+private:
     struct Outcome;
     struct Lifeline;
     class Worker;

@@ -13,7 +13,7 @@ class HttpResponse;
 // completion callback. A plain value: the client copies what it needs when the request is sent,
 // so the caller may reuse or drop its own copy at once.
 class HttpRequest {
-  public:
+public:
     enum class Type { GET, POST };
     // Runs on the main thread with a response that lives only for the duration of the call.
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
@@ -39,7 +39,7 @@ class HttpRequest {
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
 
-  private:
+private:
     Type type_ = Type::GET;
     std::string url_;
     std::vector<char> data_;

@@ -14,7 +14,7 @@ namespace engine {
 // keeps its code and body; after a transport failure (refused, time-out, bad address) the
 // code is whatever status had arrived, 0 when none.
 class HttpResponse {
-  public:
+public:
     explicit HttpResponse(const HttpRequest* request) : request_(request) {}
 
     const HttpRequest* getHttpRequest() const { return request_; }
@@ -33,7 +33,7 @@ class HttpResponse {
     const std::string& getErrorBuffer() const { return error_; }
     void setErrorBuffer(const std::string& error) { error_ = error; }
 
-  private:
+private:
     const HttpRequest* request_;
     bool succeeded_ = false;
     long responseCode_ = 0;

@@ -7,8 +7,8 @@
 #include <memory>
 
 // libjpeg's header needs size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include "engine/base/Data.h"

@@ -89,7 +89,7 @@ bool exec(sqlite3* db, const char* sql, int* rc) {
 
 // A prepared statement that finalizes itself.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql) {
         rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     }
@@ -120,7 +120,7 @@ class Statement {
         return rc_ == SQLITE_OK;
     }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_OK;
 };

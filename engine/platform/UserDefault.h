@@ -16,7 +16,7 @@ namespace engine {
 // "<store>.<timestamp>.corrupt" (never deleted) and a fresh store is started. If no store can be
 // opened at all, values live in memory only for the rest of the process. Main thread only.
 class UserDefault {
-  public:
+public:
     static UserDefault* getInstance();
     // Flushes pending sets and closes the store; the next getInstance() opens it again.
     static void destroyInstance();
@@ -49,7 +49,7 @@ class UserDefault {
     // True when values reach a store file; false when the store fell back to memory only.
     bool isPersistent() const { return db_ != nullptr; }
 
-  private:
+private:
     explicit UserDefault(std::string path);
     ~UserDefault();
 

@@ -35,8 +35,8 @@ public:
 
 private:
     Renderer& renderer_;
-    std::map<std::string, GLProgram*> programs_;            // retained
-    std::map<GLProgram*, GLProgramState*> sharedStates_;    // both retained
+    std::map<std::string, GLProgram*> programs_;          // retained
+    std::map<GLProgram*, GLProgramState*> sharedStates_;  // both retained
 };
 
 }  // namespace engine

@@ -29,7 +29,9 @@ void NullRenderBackend::setScissor(bool enabled, const Rect& pixels) {
     scissorChanges_.push_back({enabled, pixels, drawCallCount_});
 }
 
-void NullRenderBackend::endFrame() { ++frames_; }
+void NullRenderBackend::endFrame() {
+    ++frames_;
+}
 
 bool NullRenderBackend::createTexture(uint32_t id, const TextureSpec& spec, const void*) {
     if (id == 0 || spec.width <= 0 || spec.height <= 0) {

@@ -284,13 +284,14 @@ void Renderer::render(const Size& framePixels, const AffineTransform& designToPi
                 continue;
             }
             if (!batchGathered) {
-                gathered_.assign(quads_.begin() + static_cast<std::ptrdiff_t>(batchFirst),
-                                 quads_.begin() + static_cast<std::ptrdiff_t>(batchFirst + batchCount));
+                gathered_.assign(
+                    quads_.begin() + static_cast<std::ptrdiff_t>(batchFirst),
+                    quads_.begin() + static_cast<std::ptrdiff_t>(batchFirst + batchCount));
                 batchGathered = true;
             }
-            gathered_.insert(gathered_.end(),
-                             quads_.begin() + static_cast<std::ptrdiff_t>(command.first),
-                             quads_.begin() + static_cast<std::ptrdiff_t>(command.first + command.count));
+            gathered_.insert(
+                gathered_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(command.first),
+                quads_.begin() + static_cast<std::ptrdiff_t>(command.first + command.count));
             batchCount += command.count;
             continue;
         }
@@ -304,7 +305,9 @@ void Renderer::render(const Size& framePixels, const AffineTransform& designToPi
     discardFrame();
 }
 
-void Renderer::setScissor(bool enabled, const Rect& pixels) { backend_->setScissor(enabled, pixels); }
+void Renderer::setScissor(bool enabled, const Rect& pixels) {
+    backend_->setScissor(enabled, pixels);
+}
 
 void Renderer::discardFrame() {
     commands_.clear();

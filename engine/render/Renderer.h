@@ -111,8 +111,8 @@ private:
 
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<GLProgramCache> programCache_;
-    std::map<uint32_t, Texture2D*> textures_;      // not retained: each unregisters itself
-    std::map<uint32_t, GLProgram*> programs_;      // likewise
+    std::map<uint32_t, Texture2D*> textures_;  // not retained: each unregisters itself
+    std::map<uint32_t, GLProgram*> programs_;  // likewise
     std::unordered_map<uint32_t, GLProgramState*> programStates_;  // likewise
     uint32_t nextTextureHandle_ = 1;
     uint32_t nextProgramHandle_ = 1;

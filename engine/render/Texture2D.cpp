@@ -59,17 +59,26 @@ Texture2D::~Texture2D() {
 
 // [SECTION] Creation
 
-void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { gDefaultAlphaPixelFormat = format; }
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    gDefaultAlphaPixelFormat = format;
+}
 
-PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return gDefaultAlphaPixelFormat; }
+PixelFormat Texture2D::getDefaultAlphaPixelFormat() {
+    return gDefaultAlphaPixelFormat;
+}
 
 unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGBA8888: return 32;
-        case PixelFormat::RGB888: return 24;
-        case PixelFormat::RGBA4444: return 16;
-        case PixelFormat::RGB565: return 16;
-        case PixelFormat::A8: return 8;
+        case PixelFormat::RGBA8888:
+            return 32;
+        case PixelFormat::RGB888:
+            return 24;
+        case PixelFormat::RGBA4444:
+            return 16;
+        case PixelFormat::RGB565:
+            return 16;
+        case PixelFormat::A8:
+            return 8;
     }
     return 0;
 }
@@ -130,8 +139,8 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
                         image->getWidth(), image->getHeight(), premultipliedAlpha);
 }
 
-bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat format,
-                             int pixelsWide, int pixelsHigh, bool premultipliedAlpha) {
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat format, int pixelsWide,
+                             int pixelsHigh, bool premultipliedAlpha) {
     if (name_ != 0 || !data || pixelsWide <= 0 || pixelsHigh <= 0) {
         return false;
     }

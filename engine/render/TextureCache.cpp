@@ -10,7 +10,9 @@ namespace engine {
 
 TextureCache::TextureCache(Renderer& renderer) : renderer_(renderer) {}
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);

@@ -53,7 +53,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
     : hAlignment_(hAlignment), vAlignment_(vAlignment) {}
 
-Label::~Label() { releaseAndNull(atlas_); }
+Label::~Label() {
+    releaseAndNull(atlas_);
+}
 
 bool Label::init() {
     if (!Node::init()) {
@@ -97,7 +99,9 @@ void Label::loadSystemFont() {
     setAtlas(FontAtlasCache::getSystemFontAtlas(systemFontName_, systemFontSize_));
 }
 
-void Label::setAtlas(FontAtlas* atlas) { assignRetained(atlas_, atlas); }
+void Label::setAtlas(FontAtlas* atlas) {
+    assignRetained(atlas_, atlas);
+}
 
 // [SECTION] Text and layout properties
 
@@ -110,7 +114,9 @@ void Label::setString(const std::string& text) {
     updateLayout();
 }
 
-void Label::setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
+void Label::setAlignment(TextHAlignment hAlignment) {
+    setAlignment(hAlignment, vAlignment_);
+}
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (hAlignment == hAlignment_ && vAlignment == vAlignment_) {
@@ -175,8 +181,10 @@ void Label::applyColors() {
         static_cast<unsigned char>(displayedColor_.g * displayedOpacity_ / 255),
         static_cast<unsigned char>(displayedColor_.b * displayedOpacity_ / 255), displayedOpacity_};
     for (const PageRun& run : runs_) {
-        const Texture2D* texture = atlas_ ? atlas_->getPageTexture(static_cast<size_t>(run.page)) : nullptr;
-        const Color4B color = texture && texture->hasPremultipliedAlpha() ? premultiplied : straight;
+        const Texture2D* texture =
+            atlas_ ? atlas_->getPageTexture(static_cast<size_t>(run.page)) : nullptr;
+        const Color4B color =
+            texture && texture->hasPremultipliedAlpha() ? premultiplied : straight;
         for (size_t i = run.first; i < run.first + run.count; ++i) {
             Quad& quad = quads_[i];
             quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = color;

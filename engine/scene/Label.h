@@ -64,7 +64,9 @@ public:
     // [SECTION] Layout
     void setAlignment(TextHAlignment hAlignment);
     void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
-    void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
+    void setHorizontalAlignment(TextHAlignment hAlignment) {
+        setAlignment(hAlignment, vAlignment_);
+    }
     void setVerticalAlignment(TextVAlignment vAlignment) { setAlignment(hAlignment_, vAlignment); }
     TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
@@ -150,10 +152,10 @@ private:
     unsigned layoutCount_ = 0;
     std::vector<PlacedGlyph> placed_;
     std::vector<Line> lines_;
-    std::vector<Quad> quads_;        // node space
-    std::vector<int> quadPages_;     // page of each quad, parallel to quads_
+    std::vector<Quad> quads_;     // node space
+    std::vector<int> quadPages_;  // page of each quad, parallel to quads_
     std::vector<PageRun> runs_;
-    std::vector<Quad> worldQuads_;   // quads_ transformed for the last draw
+    std::vector<Quad> worldQuads_;  // quads_ transformed for the last draw
     AffineTransform worldTransform_;
     bool worldDirty_ = true;
 };

@@ -11,13 +11,18 @@ namespace {
 
 // Where a line may break and what is not drawn. U+00A0 is deliberately absent: it must not
 // break.
-bool isBreakingSpace(char32_t code) { return code == U' ' || code == U'\t' || code == 0x3000; }
+bool isBreakingSpace(char32_t code) {
+    return code == U' ' || code == U'\t' || code == 0x3000;
+}
 
 float alignmentFactor(TextHAlignment alignment) {
     switch (alignment) {
-        case TextHAlignment::CENTER: return 0.5f;
-        case TextHAlignment::RIGHT: return 1.f;
-        case TextHAlignment::LEFT: break;
+        case TextHAlignment::CENTER:
+            return 0.5f;
+        case TextHAlignment::RIGHT:
+            return 1.f;
+        case TextHAlignment::LEFT:
+            break;
     }
     return 0.f;
 }
@@ -135,8 +140,8 @@ void Label::breakParagraph(const char32_t* text, size_t length, float maxWidth) 
                     if (measure.hasPrevious) {
                         pen += atlas_->getKerning(measure.previous, code);
                     }
-                    const float width = std::max({measure.width, pen + glyph->advance,
-                                                  pen + glyph->offsetX + glyph->width});
+                    const float width = std::max(
+                        {measure.width, pen + glyph->advance, pen + glyph->offsetX + glyph->width});
                     if (width > maxWidth && seenVisible) {
                         end = spaceBreak > start ? spaceBreak : i;
                         break;
@@ -181,8 +186,8 @@ void Label::placeLine(const char32_t* text, size_t length) {
                 pen += atlas_->getKerning(previous, code);
             }
             if (!isBreakingSpace(code)) {
-                line.width = std::max({line.width, pen + glyph->advance,
-                                       pen + glyph->offsetX + glyph->width});
+                line.width = std::max(
+                    {line.width, pen + glyph->advance, pen + glyph->offsetX + glyph->width});
                 if (glyph->width > 0.f && glyph->height > 0.f) {
                     placed_.push_back(PlacedGlyph{glyph, pen});
                 }
@@ -211,7 +216,8 @@ void Label::buildQuads() {
         firstOfPage[p] += firstOfPage[p - 1];
     }
     for (int page = 0; page < pageCount; ++page) {
-        const size_t count = firstOfPage[static_cast<size_t>(page) + 1] - firstOfPage[static_cast<size_t>(page)];
+        const size_t count =
+            firstOfPage[static_cast<size_t>(page) + 1] - firstOfPage[static_cast<size_t>(page)];
         if (count > 0) {
             runs_.push_back(PageRun{page, firstOfPage[static_cast<size_t>(page)], count});
         }

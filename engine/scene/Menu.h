@@ -51,7 +51,7 @@ protected:
 
     bool enabled_ = true;
     State state_ = State::Waiting;
-    MenuItem* selectedItem_ = nullptr;  // a child, not retained separately
+    MenuItem* selectedItem_ = nullptr;                     // a child, not retained separately
     EventListenerTouchOneByOne* touchListener_ = nullptr;  // held by the dispatcher
 };
 

@@ -19,9 +19,13 @@ bool MenuItem::initWithCallback(const Callback& callback) {
     return true;
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::activate() {
     if (enabled_ && callback_) {
@@ -34,7 +38,9 @@ void MenuItem::activate() {
     }
 }
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const Callback& callback) {
@@ -79,9 +85,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
     }
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabledImage_, image); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabledImage_, image);
+}
 
 void MenuItemSprite::selected() {
     MenuItem::selected();

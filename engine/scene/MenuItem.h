@@ -63,7 +63,7 @@ protected:
     // Shows the node that matches the enabled and selected state and hides the others.
     virtual void updateImagesVisibility();
 
-    Node* normalImage_ = nullptr;    // children of the item
+    Node* normalImage_ = nullptr;  // children of the item
     Node* selectedImage_ = nullptr;
     Node* disabledImage_ = nullptr;
 

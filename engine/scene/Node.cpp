@@ -61,7 +61,9 @@ Node::~Node() {
     scheduler_->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // [SECTION] Transform properties
 
@@ -95,7 +97,9 @@ void Node::setContentSize(const Size& size) {
     }
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
@@ -103,9 +107,13 @@ void Node::setScale(float scaleX, float scaleY) {
     setTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
 
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 float Node::getScale() const {
     assert(scaleX_ == scaleY_ && "getScale on a node with different x and y scales");
@@ -119,7 +127,9 @@ void Node::setRotation(float degrees) {
 
 // [SECTION] Visibility, colour and opacity
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 void Node::setOpacity(unsigned char opacity) {
     realOpacity_ = opacity;
@@ -194,9 +204,13 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child->localZOrder_, child->tag_); }
+void Node::addChild(Node* child) {
+    addChild(child, child->localZOrder_, child->tag_);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->tag_); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child->tag_);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     assert(child && !child->parent_ && "child is null or already has a parent");
@@ -273,7 +287,9 @@ void Node::sortAllChildren() {
     reorderChildDirty_ = false;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) {
@@ -313,7 +329,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children = children_;
@@ -444,7 +462,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -463,7 +483,8 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
+    return getNodeToParentTransform().apply(
+        Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
 }
 
 // [SECTION] Drawing
@@ -492,13 +513,17 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler_->scheduleUpdate(this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
 
 void Node::schedule(const SchedulerFunc& callback, const std::string& key) {
     schedule(callback, 0.f, key);
@@ -508,8 +533,8 @@ void Node::schedule(const SchedulerFunc& callback, float interval, const std::st
     schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.f, key);
 }
 
-void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat,
-                    float delay, const std::string& key) {
+void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
     scheduler_->schedule(callback, this, interval, repeat, delay, !running_, key);
 }
 
@@ -517,11 +542,17 @@ void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::s
     schedule(callback, 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler_->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler_->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler_->unscheduleAllForTarget(this);
+}
 
 // [SECTION] Actions
 
@@ -531,15 +562,25 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager_->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    actionManager_->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager_->getActionByTag(tag, this);
+}
 
 size_t Node::getNumberOfRunningActions() const {
     return actionManager_->getNumberOfRunningActionsInTarget(this);

@@ -231,7 +231,8 @@ void SpriteFrameCache::loadFile(const std::string& fullPath, const ValueMap& she
         bool rotated = false;
         Vec2 offset;
         Size originalSize;
-        if (!readSpriteSheetFrame(item.second.asValueMap(), format, &rect, &rotated, &offset, &originalSize)) {
+        if (!readSpriteSheetFrame(item.second.asValueMap(), format, &rect, &rotated, &offset,
+                                  &originalSize)) {
             continue;
         }
         addEntry(SpriteFrame::createWithTexture(texture, rect, rotated, offset, originalSize),

@@ -149,10 +149,9 @@ void Scheduler::scheduleUpdateFunction(const SchedulerFunc& callback, void* targ
     entry->paused = paused;
     UpdateEntry* raw = entry.get();
     // After every entry of the same or lower priority: equal priorities run in arrival order.
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                [](int p, const std::unique_ptr<UpdateEntry>& e) {
-                                    return p < e->priority;
-                                });
+    auto pos = std::upper_bound(
+        updates_.begin(), updates_.end(), priority,
+        [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     if (updating_) {
         // Keep indices of the running loop valid: new entries wait at the end until the
         // frame's garbage collection sorts them into place.
@@ -359,9 +358,11 @@ void Scheduler::collectGarbage() {
         }
     }
     updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
-    std::stable_sort(updates_.begin(), updates_.end(),
-                     [](const std::unique_ptr<UpdateEntry>& a,
-                        const std::unique_ptr<UpdateEntry>& b) { return a->priority < b->priority; });
+    std::stable_sort(
+        updates_.begin(), updates_.end(),
+        [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+            return a->priority < b->priority;
+        });
 }
 
 }  // namespace engine

@@ -86,7 +86,7 @@ private:
     float timeScale_ = 1.f;
     bool updating_ = false;
 
-    std::vector<std::unique_ptr<UpdateEntry>> updates_;  // sorted by priority, stable
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;        // sorted by priority, stable
     std::vector<std::unique_ptr<TargetTimers>> timerTargets_;  // in order of first schedule
     std::unordered_map<const void*, TargetTimers*> timerIndex_;
     std::unordered_map<const void*, UpdateEntry*> updateIndex_;

@@ -42,7 +42,9 @@ void EngineHarness::runScene(Scene* scene) {
     step();
 }
 
-void EngineHarness::step(int frames) { stepWithDt(kFrameDt, frames); }
+void EngineHarness::step(int frames) {
+    stepWithDt(kFrameDt, frames);
+}
 
 void EngineHarness::stepWithDt(float dt, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -64,17 +66,33 @@ void EngineHarness::sendTouch(int phase, const Vec2& designPoint, intptr_t id) {
     float xs[1] = {pixels.x};
     float ys[1] = {pixels.y};
     switch (phase) {
-        case kBegan: view_->handleTouchesBegin(1, ids, xs, ys); break;
-        case kMoved: view_->handleTouchesMove(1, ids, xs, ys); break;
-        case kEnded: view_->handleTouchesEnd(1, ids, xs, ys); break;
-        default: view_->handleTouchesCancel(1, ids, xs, ys); break;
+        case kBegan:
+            view_->handleTouchesBegin(1, ids, xs, ys);
+            break;
+        case kMoved:
+            view_->handleTouchesMove(1, ids, xs, ys);
+            break;
+        case kEnded:
+            view_->handleTouchesEnd(1, ids, xs, ys);
+            break;
+        default:
+            view_->handleTouchesCancel(1, ids, xs, ys);
+            break;
     }
 }
 
-void EngineHarness::press(const Vec2& p, intptr_t id) { sendTouch(kBegan, p, id); }
-void EngineHarness::move(const Vec2& p, intptr_t id) { sendTouch(kMoved, p, id); }
-void EngineHarness::release(const Vec2& p, intptr_t id) { sendTouch(kEnded, p, id); }
-void EngineHarness::cancel(const Vec2& p, intptr_t id) { sendTouch(kCancelled, p, id); }
+void EngineHarness::press(const Vec2& p, intptr_t id) {
+    sendTouch(kBegan, p, id);
+}
+void EngineHarness::move(const Vec2& p, intptr_t id) {
+    sendTouch(kMoved, p, id);
+}
+void EngineHarness::release(const Vec2& p, intptr_t id) {
+    sendTouch(kEnded, p, id);
+}
+void EngineHarness::cancel(const Vec2& p, intptr_t id) {
+    sendTouch(kCancelled, p, id);
+}
 
 void EngineHarness::tap(const Vec2& p, intptr_t id) {
     press(p, id);

@@ -25,6 +25,8 @@ constexpr Offset correction(int k) {
 }
 
 // The scale of a candy picture in row `row` (0 far .. 8 near).
-constexpr float rowScale(int row) { return static_cast<float>(row) * 0.07f + 0.45f; }
+constexpr float rowScale(int row) {
+    return static_cast<float>(row) * 0.07f + 0.45f;
+}
 
 }  // namespace cell_layout

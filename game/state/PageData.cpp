@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/actions/ActionAnimate.h"
-#include "engine/actions/Animation.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionRepeat.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/actions/ActionSequence.h"
 #include "engine/actions/ActionSpawn.h"
+#include "engine/actions/Animation.h"
 #include "engine/director/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
@@ -139,8 +139,7 @@ void PageData::menuMusic() {
     QvPlayer::getInstance()->playEffect("music/menu.wav", false);
 }
 
-void PageData::frameAction(int page, int count, int first, engine::Sprite* sprite,
-                           float interval) {
+void PageData::frameAction(int page, int count, int first, engine::Sprite* sprite, float interval) {
     using namespace engine;
     if (sprite == nullptr || count <= 0) {
         return;
@@ -163,6 +162,6 @@ void PageData::frameAction(int page, int count, int first, engine::Sprite* sprit
     if (frames.empty()) {
         return;
     }
-    sprite->runAction(
-        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, interval))));
+    sprite->runAction(RepeatForever::create(
+        Animate::create(Animation::createWithSpriteFrames(frames, interval))));
 }

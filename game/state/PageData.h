@@ -6,7 +6,7 @@
 namespace engine {
 class Node;
 class Sprite;
-}
+}  // namespace engine
 
 // The one player-state object: the save record (its fields are PageData's own, so screens
 // read and write `coins`, `levelStars` and the rest directly) plus the values that pass between
@@ -41,8 +41,7 @@ public:
     // (two digits), `interval` seconds each, for ever. Each picture is also added to the
     // sprite's parent as a hidden copy, which loads its sheet and keeps it in use while the
     // screen lives. Pictures that cannot be found are left out; with none, nothing runs.
-    static void frameAction(int page, int count, int first, engine::Sprite* sprite,
-                            float interval);
+    static void frameAction(int page, int count, int first, engine::Sprite* sprite, float interval);
 
     // [SECTION] Run-time state (not saved)
     // Level from which prop i can be bought; all 1 when the INI key "开始全部解锁道具" is not 0.

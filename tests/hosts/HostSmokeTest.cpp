@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, HeadlessScreenshotTest, ::testing::ValuesIn(k
 
 TEST(HeadlessOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
     const char* const kBadArgs[] = {
-        "--frames 0", "--frames -5", "--frames 12x", "--size 960", "--size 0x720",
-        "--size 960x720x3", "--screenshot", "--unknown",
+        "--frames 0",   "--frames -5",      "--frames 12x", "--size 960",
+        "--size 0x720", "--size 960x720x3", "--screenshot", "--unknown",
     };
     for (const char* args : kBadArgs) {
         EXPECT_EQ(run(std::string(ZORBLIX_HEADLESS_BIN) + " --null " + args), 2) << args;
@@ -104,10 +104,10 @@ TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
     // Under the sanitizers, leak checking is off for this one process: the D-Bus client and
     // the X11 GL driver that SDL loads keep allocations past exit by design. The engine and the
     // sample scene are leak-checked by the headless runs above, which execute the same code.
-    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
-                                "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
-                                std::string(ZORBLIX_DESKTOP_BIN) +
-                                " --frames 60 --lose-context-at 30 --screenshot " + png;
+    const std::string command =
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
+        std::string(ZORBLIX_DESKTOP_BIN) + " --frames 60 --lose-context-at 30 --screenshot " + png;
     ASSERT_EQ(run(command), 0) << command;
     engine::Image image;
     ASSERT_TRUE(image.initWithImageFile(png));

@@ -20,9 +20,9 @@ enum class QvJniType { None, Z, B, C, S, I, J, F, D, L, V };
 // One type of a signature: the letter, the number of array levels, and for L the class name
 // (dots or slashes: "java.lang.String").
 struct QvJniSigType {
-  QvJniType type = QvJniType::None;
-  int arrayDepth = 0;
-  const char* className = nullptr;
+    QvJniType type = QvJniType::None;
+    int arrayDepth = 0;
+    const char* className = nullptr;
 };
 
 // "(" + argument types + ")" + result type, e.g. "(Ljava/lang/String;I)V". A class type
@@ -55,16 +55,16 @@ jstring qv_jniNewStringUtf8(JNIEnv* env, const std::string& utf8);  // a new loc
 // One argument of a host call. Only int and object arguments can be passed; any other type
 // makes the call show "出错" / "jni出错" and do nothing.
 struct QvJniArg {
-  QvJniSigType sigType;
-  jint intValue = 0;
-  jobject objectValue = nullptr;
-  // For String(): the UTF-8 text turned into a java.lang.String during the call.
-  std::string text;
-  bool isText = false;
+    QvJniSigType sigType;
+    jint intValue = 0;
+    jobject objectValue = nullptr;
+    // For String(): the UTF-8 text turned into a java.lang.String during the call.
+    std::string text;
+    bool isText = false;
 
-  static QvJniArg Int(jint value);
-  static QvJniArg Object(jobject value, const char* className);
-  static QvJniArg String(const std::string& utf8);
+    static QvJniArg Int(jint value);
+    static QvJniArg Object(jobject value, const char* className);
+    static QvJniArg String(const std::string& utf8);
 };
 
 // Calls the host's instance method `name` with a signature built from the argument types.

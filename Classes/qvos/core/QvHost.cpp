@@ -7,12 +7,16 @@ namespace {
 QvHost* gHost = nullptr;
 
 QvHost& defaultHost() {
-  static QvDesktopHost instance;
-  return instance;
+    static QvDesktopHost instance;
+    return instance;
 }
 
 }  // namespace
 
-QvHost& qv_hostGet() { return gHost != nullptr ? *gHost : defaultHost(); }
+QvHost& qv_hostGet() {
+    return gHost != nullptr ? *gHost : defaultHost();
+}
 
-void qv_hostSet(QvHost* host) { gHost = host; }
+void qv_hostSet(QvHost* host) {
+    gHost = host;
+}

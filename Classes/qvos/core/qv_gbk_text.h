@@ -16,10 +16,10 @@
 
 #include <string>
 
-#define QV_GBK(utf8Literal)                                                   \
-  ([]() -> const std::string& {                                               \
-    static const std::string qvGbkText_ = ::qv_utf8ToGbk(utf8Literal);        \
-    return qvGbkText_;                                                        \
-  }())
+#define QV_GBK(utf8Literal)                                                \
+    ([]() -> const std::string& {                                          \
+        static const std::string qvGbkText_ = ::qv_utf8ToGbk(utf8Literal); \
+        return qvGbkText_;                                                 \
+    }())
 
 #define QV_GBKC(utf8Literal) (QV_GBK(utf8Literal).c_str())

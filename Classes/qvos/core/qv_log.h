@@ -12,7 +12,7 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define QV_PRINTF_FORMAT(formatIndex, firstArg) \
-  __attribute__((format(printf, formatIndex, firstArg)))
+    __attribute__((format(printf, formatIndex, firstArg)))
 #else
 #define QV_PRINTF_FORMAT(formatIndex, firstArg)
 #endif

@@ -7,7 +7,7 @@ namespace engine {
 // What AudioEngine needs from a sound system. Paths arrive resolved to existing files; effect
 // ids are chosen by AudioEngine (never 0) and name one playing instance. Main thread only.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // [SECTION] Effects

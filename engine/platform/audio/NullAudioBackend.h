@@ -12,7 +12,7 @@ namespace engine {
 // just enough state (playing effect ids, music playing or paused) to answer queries the way a
 // real one would. The default back end, and what tests inspect.
 class NullAudioBackend : public AudioBackend {
-  public:
+public:
     struct Call {
         enum class Kind {
             PreloadEffect,
@@ -57,7 +57,7 @@ class NullAudioBackend : public AudioBackend {
     bool isEffectPlaying(unsigned id) const { return playing_.count(id) != 0; }
     bool isMusicPaused() const { return musicState_ == MusicState::Paused; }
 
-  private:
+private:
     enum class MusicState { Stopped, Playing, Paused };
 
     void record(Call::Kind kind, const std::string& path = {}, unsigned id = 0);

@@ -13,7 +13,7 @@ namespace engine {
 //
 // SDL_mixer has no per-channel playback rate, so the pitch of an effect is ignored.
 class SdlMixerAudioBackend : public AudioBackend {
-  public:
+public:
     // Opens the audio device; null (with the reason logged) when there is none.
     static std::unique_ptr<SdlMixerAudioBackend> open();
     // open(), or, on a machine without sound, the null back end after one log line.
@@ -38,7 +38,7 @@ class SdlMixerAudioBackend : public AudioBackend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
 
-  private:
+private:
     struct State;
 
     SdlMixerAudioBackend();

@@ -24,7 +24,9 @@ struct Field {
     std::string value;
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Splits one line into its tag and key=value fields. Values may be quoted (and then hold
 // spaces); a word without '=' is skipped. False only for an unterminated quote.
@@ -33,13 +35,18 @@ bool tokenizeLine(const std::string& line, std::string& tag, std::vector<Field>&
     fields.clear();
     size_t i = 0;
     const size_t n = line.size();
-    while (i < n && isSpace(line[i])) ++i;
-    while (i < n && !isSpace(line[i])) tag.push_back(line[i++]);
+    while (i < n && isSpace(line[i]))
+        ++i;
+    while (i < n && !isSpace(line[i]))
+        tag.push_back(line[i++]);
     while (i < n) {
-        while (i < n && isSpace(line[i])) ++i;
-        if (i >= n) break;
+        while (i < n && isSpace(line[i]))
+            ++i;
+        if (i >= n)
+            break;
         Field field;
-        while (i < n && !isSpace(line[i]) && line[i] != '=') field.key.push_back(line[i++]);
+        while (i < n && !isSpace(line[i]) && line[i] != '=')
+            field.key.push_back(line[i++]);
         if (i >= n || line[i] != '=') {
             continue;  // a bare word
         }
@@ -52,7 +59,8 @@ bool tokenizeLine(const std::string& line, std::string& tag, std::vector<Field>&
             field.value = line.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
-            while (i < n && !isSpace(line[i])) field.value.push_back(line[i++]);
+            while (i < n && !isSpace(line[i]))
+                field.value.push_back(line[i++]);
         }
         fields.push_back(std::move(field));
     }
@@ -116,7 +124,8 @@ public:
     LineError(std::string* out, size_t line) : out_(out), line_(line) {}
     bool operator()(const std::string& message) const {
         if (out_) {
-            *out_ = (line_ == 0 ? std::string("at the end: ") : "line " + std::to_string(line_) + ": ") +
+            *out_ = (line_ == 0 ? std::string("at the end: ")
+                                : "line " + std::to_string(line_) + ": ") +
                     message;
         }
         return false;
@@ -190,7 +199,8 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         return LineError(error, 1)("binary font descriptions are not supported (text format only)");
     }
     size_t firstText = 0;
-    while (firstText < contents.size() && isSpace(contents[firstText])) ++firstText;
+    while (firstText < contents.size() && isSpace(contents[firstText]))
+        ++firstText;
     if (firstText < contents.size() && contents[firstText] == '<') {
         return LineError(error, 1)("XML font descriptions are not supported (text format only)");
     }
@@ -204,7 +214,8 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
     size_t lineStart = 0;
     for (size_t lineNumber = 1; lineStart <= contents.size(); ++lineNumber) {
         size_t lineEnd = contents.find('\n', lineStart);
-        if (lineEnd == std::string::npos) lineEnd = contents.size();
+        if (lineEnd == std::string::npos)
+            lineEnd = contents.size();
         const std::string line = contents.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         const LineError fail(error, lineNumber);
@@ -213,7 +224,8 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         }
         // Reads a known numeric key; unknown keys are left alone.
         auto number = [&](const Field& field, const char* key, long long& out, bool& bad) {
-            if (field.key != key) return false;
+            if (field.key != key)
+                return false;
             if (!parseInt(field.value, out)) {
                 bad = true;
                 fail("bad number for " + tag + " " + key + ": \"" + field.value + "\"");
@@ -229,53 +241,76 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
                 } else if (number(f, "size", v, bad)) {
                     fontSize_ = static_cast<int>(v);
                 } else if (f.key == "padding") {
-                    if (!parseIntList(f.value, padding_, 4)) return fail("bad padding: \"" + f.value + "\"");
+                    if (!parseIntList(f.value, padding_, 4))
+                        return fail("bad padding: \"" + f.value + "\"");
                 } else if (f.key == "spacing") {
-                    if (!parseIntList(f.value, spacing_, 2)) return fail("bad spacing: \"" + f.value + "\"");
+                    if (!parseIntList(f.value, spacing_, 2))
+                        return fail("bad spacing: \"" + f.value + "\"");
                 }
-                if (bad) return false;
+                if (bad)
+                    return false;
             }
         } else if (tag == "common") {
             haveCommon = true;
             for (const Field& f : fields) {
-                if (number(f, "lineHeight", v, bad)) lineHeight_ = static_cast<int>(v);
-                else if (number(f, "base", v, bad)) base_ = static_cast<int>(v);
-                else if (number(f, "scaleW", v, bad)) scaleW_ = static_cast<int>(v);
-                else if (number(f, "scaleH", v, bad)) scaleH_ = static_cast<int>(v);
-                else if (number(f, "pages", v, bad)) declaredPages = static_cast<int>(v);
-                if (bad) return false;
+                if (number(f, "lineHeight", v, bad))
+                    lineHeight_ = static_cast<int>(v);
+                else if (number(f, "base", v, bad))
+                    base_ = static_cast<int>(v);
+                else if (number(f, "scaleW", v, bad))
+                    scaleW_ = static_cast<int>(v);
+                else if (number(f, "scaleH", v, bad))
+                    scaleH_ = static_cast<int>(v);
+                else if (number(f, "pages", v, bad))
+                    declaredPages = static_cast<int>(v);
+                if (bad)
+                    return false;
             }
-            if (lineHeight_ <= 0) return fail("lineHeight must be positive");
-            if (scaleW_ < 0 || scaleH_ < 0) return fail("negative scaleW or scaleH");
-            if (declaredPages < 0 || declaredPages > kMaxPages) return fail("bad page count");
+            if (lineHeight_ <= 0)
+                return fail("lineHeight must be positive");
+            if (scaleW_ < 0 || scaleH_ < 0)
+                return fail("negative scaleW or scaleH");
+            if (declaredPages < 0 || declaredPages > kMaxPages)
+                return fail("bad page count");
         } else if (tag == "page") {
             long long id = -1;
             const Field* file = nullptr;
             for (const Field& f : fields) {
-                if (f.key == "file") file = &f;
-                else number(f, "id", id, bad);
-                if (bad) return false;
+                if (f.key == "file")
+                    file = &f;
+                else
+                    number(f, "id", id, bad);
+                if (bad)
+                    return false;
             }
-            if (id < 0 || id >= kMaxPages) return fail("page without a valid id");
-            if (!file || file->value.empty()) return fail("page without a file");
-            if (pages.count(static_cast<int>(id))) return fail("page " + std::to_string(id) + " given twice");
-            pages[static_cast<int>(id)] = file->value[0] == '/' ? file->value : folder + file->value;
+            if (id < 0 || id >= kMaxPages)
+                return fail("page without a valid id");
+            if (!file || file->value.empty())
+                return fail("page without a file");
+            if (pages.count(static_cast<int>(id)))
+                return fail("page " + std::to_string(id) + " given twice");
+            pages[static_cast<int>(id)] =
+                file->value[0] == '/' ? file->value : folder + file->value;
         } else if (tag == "char") {
             long long id = -1;
             long long values[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-            static const char* const kKeys[9] = {"x",       "y",       "width",    "height", "xoffset",
-                                                 "yoffset", "xadvance", "page",    "chnl"};
+            static const char* const kKeys[9] = {
+                "x", "y", "width", "height", "xoffset", "yoffset", "xadvance", "page", "chnl"};
             for (const Field& f : fields) {
                 if (number(f, "id", id, bad)) {
-                    if (bad) return false;
+                    if (bad)
+                        return false;
                     continue;
                 }
                 for (int k = 0; k < 9 && !bad; ++k) {
-                    if (number(f, kKeys[k], values[k], bad)) break;
+                    if (number(f, kKeys[k], values[k], bad))
+                        break;
                 }
-                if (bad) return false;
+                if (bad)
+                    return false;
             }
-            if (id < 0 || id > kMaxCodePoint) return fail("char without a valid id");
+            if (id < 0 || id > kMaxCodePoint)
+                return fail("char without a valid id");
             Char c;
             c.x = static_cast<int>(values[0]);
             c.y = static_cast<int>(values[1]);
@@ -306,9 +341,11 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
                     number(f, "amount", amount, bad)) {
                     haveAmount = true;
                 }
-                if (bad) return false;
+                if (bad)
+                    return false;
             }
-            if (first < 0 || first > kMaxCodePoint || second < 0 || second > kMaxCodePoint || !haveAmount) {
+            if (first < 0 || first > kMaxCodePoint || second < 0 || second > kMaxCodePoint ||
+                !haveAmount) {
                 return fail("kerning needs first, second and amount");
             }
             kernings_[kerningKey(static_cast<char32_t>(first), static_cast<char32_t>(second))] =
@@ -316,17 +353,21 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
         } else if (tag == "chars" || tag == "kernings") {
             // The counts are only hints; a bad number still marks a damaged file.
             for (const Field& f : fields) {
-                if (number(f, "count", v, bad) && bad) return false;
+                if (number(f, "count", v, bad) && bad)
+                    return false;
             }
         }
     }
 
     const LineError atEnd(error, 0);
-    if (!haveCommon) return atEnd("no common line");
-    if (pages.empty()) return atEnd("no page");
+    if (!haveCommon)
+        return atEnd("no common line");
+    if (pages.empty())
+        return atEnd("no page");
     int pageCount = declaredPages;
     if (pageCount == 0) {
-        for (const auto& page : pages) pageCount = std::max(pageCount, page.first + 1);
+        for (const auto& page : pages)
+            pageCount = std::max(pageCount, page.first + 1);
     }
     for (const auto& page : pages) {
         if (page.first >= pageCount) {
@@ -337,7 +378,8 @@ bool BMFontConfiguration::parse(const std::string& contents, const std::string& 
     pageFiles_.resize(static_cast<size_t>(pageCount));
     for (int id = 0; id < pageCount; ++id) {
         auto it = pages.find(id);
-        if (it == pages.end()) return atEnd("page " + std::to_string(id) + " is missing");
+        if (it == pages.end())
+            return atEnd("page " + std::to_string(id) + " is missing");
         pageFiles_[static_cast<size_t>(id)] = it->second;
     }
     for (const auto& entry : charLines) {

@@ -51,7 +51,8 @@ BMFontAtlas* FontAtlasCache::getBMFontAtlas(const std::string& fntFile, const Ve
         std::fprintf(stderr, "BMFont: file not found: %s\n", fntFile.c_str());
         return nullptr;
     }
-    const std::string key = "bmfont|" + fullPath + "|" + number(imageOffset.x) + "," + number(imageOffset.y);
+    const std::string key =
+        "bmfont|" + fullPath + "|" + number(imageOffset.x) + "," + number(imageOffset.y);
     if (FontAtlas* atlas = find(key)) {
         return static_cast<BMFontAtlas*>(atlas);
     }

@@ -30,7 +30,9 @@ FT_Library library() {
     return lib;
 }
 
-float from26Dot6(FT_Pos value) { return static_cast<float>(value) / 64.f; }
+float from26Dot6(FT_Pos value) {
+    return static_cast<float>(value) / 64.f;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ bool FreeTypeFontAtlas::init(const std::string& fontFile, float fontSize) {
         return false;
     }
     FT_Face face = face_->face;
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64.f)), 72, 72) != 0) {
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(fontSize * 64.f)), 72, 72) !=
+        0) {
         std::fprintf(stderr, "Label: %s has no size %g\n", fontFile.c_str(),
                      static_cast<double>(fontSize));
         return false;
@@ -113,9 +116,9 @@ bool FreeTypeFontAtlas::rasterise(char32_t code, unsigned glyphIndex) {
     glyph.offsetY = ascender_ - static_cast<float>(slot->bitmap_top);
     const int w = static_cast<int>(bitmap.width);
     const int h = static_cast<int>(bitmap.rows);
-    const bool drawable = w > 0 && h > 0 &&
-                          (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ||
-                           bitmap.pixel_mode == FT_PIXEL_MODE_MONO);
+    const bool drawable =
+        w > 0 && h > 0 &&
+        (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO);
     int pageIndex = 0;
     int x = 0;
     int y = 0;
@@ -141,7 +144,8 @@ bool FreeTypeFontAtlas::rasterise(char32_t code, unsigned glyphIndex) {
         page.dirty = true;
         glyph.width = static_cast<float>(w);
         glyph.height = static_cast<float>(h);
-        glyph.texRect = Rect{static_cast<float>(x), static_cast<float>(y), glyph.width, glyph.height};
+        glyph.texRect =
+            Rect{static_cast<float>(x), static_cast<float>(y), glyph.width, glyph.height};
         glyph.page = pageIndex;
     } else if (drawable) {
         std::fprintf(stderr, "Label: glyph U+%04X of %s does not fit a page\n",
@@ -196,7 +200,8 @@ bool FreeTypeFontAtlas::allocate(int w, int h, int& pageIndex, int& x, int& y) {
 void FreeTypeFontAtlas::uploadDirtyPages() {
     for (Page& page : pages_) {
         if (page.dirty) {
-            page.texture->updateWithData(page.texels.data(), static_cast<ssize_t>(page.texels.size()));
+            page.texture->updateWithData(page.texels.data(),
+                                         static_cast<ssize_t>(page.texels.size()));
             page.dirty = false;
         }
     }

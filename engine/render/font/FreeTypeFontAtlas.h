@@ -33,7 +33,9 @@ public:
     // Side of every (square) page in texels.
     int getPageSide() const { return pageSide_; }
     // The page's texels as uploaded: RGBA8888, rows top first.
-    const std::vector<unsigned char>& getPageTexels(size_t page) const { return pages_[page].texels; }
+    const std::vector<unsigned char>& getPageTexels(size_t page) const {
+        return pages_[page].texels;
+    }
 
 protected:
     FreeTypeFontAtlas();

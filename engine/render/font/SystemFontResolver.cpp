@@ -91,6 +91,8 @@ std::string SystemFontResolver::resolve(const std::string& fontName) {
     return path;
 }
 
-void SystemFontResolver::purgeCache() { cache().clear(); }
+void SystemFontResolver::purgeCache() {
+    cache().clear();
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -32,13 +34,17 @@ std::u32string decodeUtf8(const std::string& text) {
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
             value = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
+            if (lead == 0xE0)
+                low = 0xA0;
+            if (lead == 0xED)
+                high = 0x9F;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
             value = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
+            if (lead == 0xF0)
+                low = 0x90;
+            if (lead == 0xF4)
+                high = 0x8F;
         } else {
             out.push_back(kReplacementCharacter);
             ++i;
@@ -52,7 +58,8 @@ std::u32string decodeUtf8(const std::string& text) {
                 break;
             }
             const unsigned char byte = static_cast<unsigned char>(text[i + consumed]);
-            const bool inRange = consumed == 1 ? (byte >= low && byte <= high) : isContinuation(byte);
+            const bool inRange =
+                consumed == 1 ? (byte >= low && byte <= high) : isContinuation(byte);
             if (!inRange) {
                 complete = false;
                 break;

@@ -26,11 +26,16 @@ struct GLFormat {
 
 GLFormat glFormatFor(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGBA8888: return {GL_RGBA, GL_UNSIGNED_BYTE};
-        case PixelFormat::RGB888: return {GL_RGB, GL_UNSIGNED_BYTE};
-        case PixelFormat::RGBA4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-        case PixelFormat::RGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-        case PixelFormat::A8: return {GL_ALPHA, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGBA8888:
+            return {GL_RGBA, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGB888:
+            return {GL_RGB, GL_UNSIGNED_BYTE};
+        case PixelFormat::RGBA4444:
+            return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case PixelFormat::RGB565:
+            return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case PixelFormat::A8:
+            return {GL_ALPHA, GL_UNSIGNED_BYTE};
     }
     return {GL_RGBA, GL_UNSIGNED_BYTE};
 }
@@ -60,7 +65,9 @@ GLuint compileShader(GLenum stage, const std::string& source, std::string* log) 
 
 }  // namespace
 
-GLES2RenderBackend::GLES2RenderBackend() { createBuffers(); }
+GLES2RenderBackend::GLES2RenderBackend() {
+    createBuffers();
+}
 
 GLES2RenderBackend::~GLES2RenderBackend() {
     for (auto& entry : textures_) {
@@ -87,12 +94,14 @@ void GLES2RenderBackend::createBuffers() {
     }
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     vertexCapacity_ = kVertexBufferQuads * sizeof(Quad);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
     vertexOffset_ = 0;
 }
 
@@ -113,15 +122,28 @@ void GLES2RenderBackend::beginFrame(const Size& framePixels, const AffineTransfo
     const float h = framePixels.height > 0.f ? framePixels.height : 1.f;
     // Design points -> frame pixels (t) -> clip space, column-major.
     const float m[16] = {
-        2.f * t.a / w, 2.f * t.b / h, 0.f, 0.f,
-        2.f * t.c / w, 2.f * t.d / h, 0.f, 0.f,
-        0.f, 0.f, 1.f, 0.f,
-        2.f * t.tx / w - 1.f, 2.f * t.ty / h - 1.f, 0.f, 1.f,
+        2.f * t.a / w,
+        2.f * t.b / h,
+        0.f,
+        0.f,
+        2.f * t.c / w,
+        2.f * t.d / h,
+        0.f,
+        0.f,
+        0.f,
+        0.f,
+        1.f,
+        0.f,
+        2.f * t.tx / w - 1.f,
+        2.f * t.ty / h - 1.f,
+        0.f,
+        1.f,
     };
     std::memcpy(projection_, m, sizeof m);
     ++projectionSerial_;
 
-    glViewport(0, 0, static_cast<GLsizei>(framePixels.width), static_cast<GLsizei>(framePixels.height));
+    glViewport(0, 0, static_cast<GLsizei>(framePixels.width),
+               static_cast<GLsizei>(framePixels.height));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -131,7 +153,8 @@ void GLES2RenderBackend::beginFrame(const Size& framePixels, const AffineTransfo
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // A fresh store each frame: the driver keeps the old one for draws still in flight.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                 GL_STREAM_DRAW);
     vertexOffset_ = 0;
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kColorAttribute);
@@ -207,10 +230,13 @@ void GLES2RenderBackend::setScissor(bool enabled, const Rect& pixels) {
     const long y1 = std::lround(pixels.getMaxY());
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0),
-              static_cast<GLsizei>(std::max(0L, x1 - x0)), static_cast<GLsizei>(std::max(0L, y1 - y0)));
+              static_cast<GLsizei>(std::max(0L, x1 - x0)),
+              static_cast<GLsizei>(std::max(0L, y1 - y0)));
 }
 
-void GLES2RenderBackend::endFrame() { glFlush(); }
+void GLES2RenderBackend::endFrame() {
+    glFlush();
+}
 
 // [SECTION] Textures
 
@@ -407,13 +433,27 @@ void GLES2RenderBackend::setUniform(int location, UniformType type, const float*
         return;
     }
     switch (type) {
-        case UniformType::FLOAT: glUniform1fv(location, count, values); break;
-        case UniformType::VEC2: glUniform2fv(location, count, values); break;
-        case UniformType::VEC3: glUniform3fv(location, count, values); break;
-        case UniformType::VEC4: glUniform4fv(location, count, values); break;
-        case UniformType::MAT3: glUniformMatrix3fv(location, count, GL_FALSE, values); break;
-        case UniformType::MAT4: glUniformMatrix4fv(location, count, GL_FALSE, values); break;
-        case UniformType::INT: glUniform1i(location, static_cast<GLint>(values[0])); break;
+        case UniformType::FLOAT:
+            glUniform1fv(location, count, values);
+            break;
+        case UniformType::VEC2:
+            glUniform2fv(location, count, values);
+            break;
+        case UniformType::VEC3:
+            glUniform3fv(location, count, values);
+            break;
+        case UniformType::VEC4:
+            glUniform4fv(location, count, values);
+            break;
+        case UniformType::MAT3:
+            glUniformMatrix3fv(location, count, GL_FALSE, values);
+            break;
+        case UniformType::MAT4:
+            glUniformMatrix4fv(location, count, GL_FALSE, values);
+            break;
+        case UniformType::INT:
+            glUniform1i(location, static_cast<GLint>(values[0]));
+            break;
     }
 }
 

@@ -214,7 +214,9 @@ struct MalformedCase {
     bool asVector;  // read with readVector instead of readMap
 };
 
-std::ostream& operator<<(std::ostream& os, const MalformedCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const MalformedCase& c) {
+    return os << c.name;
+}
 
 class PlistMalformed : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -233,8 +235,7 @@ TEST_P(PlistMalformed, GivesEmptyResultAndError) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlistMalformed,
     ::testing::Values(
-        MalformedCase{"empty input", "", false},
-        MalformedCase{"not xml", "just some text", false},
+        MalformedCase{"empty input", "", false}, MalformedCase{"not xml", "just some text", false},
         MalformedCase{"truncated in a closing tag", dropTail(inDict("<true/>"), 12), false},
         MalformedCase{"truncated in an opening tag", dropTail(inDict("<string>x</string>"), 29),
                       false},
@@ -252,10 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"dict root read as vector", "<plist><dict/></plist>", true},
         MalformedCase{"key without value at the end", inDict(""), false},
         MalformedCase{"key followed by a key", inDict("<key>w</key><true/>"), false},
-        MalformedCase{"nested key without value", inDict("<dict><key>inner</key></dict>"),
-                      false},
-        MalformedCase{"value without key",
-                      "<plist><dict><string>x</string></dict></plist>", false},
+        MalformedCase{"nested key without value", inDict("<dict><key>inner</key></dict>"), false},
+        MalformedCase{"value without key", "<plist><dict><string>x</string></dict></plist>", false},
         MalformedCase{"key inside array", "<plist><array><key>a</key></array></plist>", true},
         MalformedCase{"bad base64 character", inDict("<data>QU*D</data>"), false},
         MalformedCase{"base64 with one digit over", inDict("<data>QUJDR</data>"), false},
@@ -272,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"empty real", inDict("<real/>"), false},
         MalformedCase{"unknown element", inDict("<float>1</float>"), false},
         MalformedCase{"element inside string", inDict("<string>a<b/>c</string>"), false},
-        MalformedCase{"stray text in dict",
-                      "<plist><dict>oops<key>a</key><true/></dict></plist>", false},
+        MalformedCase{"stray text in dict", "<plist><dict>oops<key>a</key><true/></dict></plist>",
+                      false},
         MalformedCase{"nested deeper than the limit", nestedArrays(PlistReader::kMaxDepth + 1),
                       true},
         MalformedCase{"very deep nesting", nestedArrays(100000), true}));
@@ -333,7 +332,8 @@ TEST(PlistReader, AcceptsWhatHandWrittenFilesContain) {
 
 TEST(PlistReader, ReadsUtf16WithByteOrderMark) {
     // pugixml converts other encodings to UTF-8; a UTF-16LE file with its BOM must read the same.
-    const std::string utf8 = "<plist><dict><key>k</key><string>\xE4\xBD\xA0</string></dict></plist>";
+    const std::string utf8 =
+        "<plist><dict><key>k</key><string>\xE4\xBD\xA0</string></dict></plist>";
     std::string utf16 = "\xFF\xFE";
     for (size_t i = 0; i < utf8.size(); ++i) {
         if (utf8.compare(i, 3, "\xE4\xBD\xA0") == 0) {

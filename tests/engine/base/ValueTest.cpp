@@ -22,7 +22,9 @@ struct ConversionCase {
     const char* asString;
 };
 
-std::ostream& operator<<(std::ostream& os, const ConversionCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ConversionCase& c) {
+    return os << c.name;
+}
 
 class ValueConversion : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -74,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                        -1e20, true, "-1e+20"},
         ConversionCase{"just below 2^31", Value(2147483647.9), T::DOUBLE, INT_MAX, 2147483647u,
                        2147483647.9, true, "2147483647.9"},
-        ConversionCase{"2^32 saturates unsigned", Value(4294967296.0), T::DOUBLE, INT_MAX,
-                       UINT_MAX, 4294967296.0, true, "4294967296"},
+        ConversionCase{"2^32 saturates unsigned", Value(4294967296.0), T::DOUBLE, INT_MAX, UINT_MAX,
+                       4294967296.0, true, "4294967296"},
         ConversionCase{"infinity", Value(kInf), T::DOUBLE, INT_MAX, UINT_MAX, kInf, true, "inf"},
         ConversionCase{"nan", Value(kNaN), T::DOUBLE, 0, 0u, kNaN, true, "nan"},
         ConversionCase{"whole double prints without point", Value(100.0), T::DOUBLE, 100, 100u,
@@ -104,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"string zero", Value("0"), T::STRING, 0, 0u, 0.0, false, "0"},
         ConversionCase{"string not a number", Value("abc"), T::STRING, 0, 0u, 0.0, false, "abc"},
         ConversionCase{"empty string", Value(""), T::STRING, 0, 0u, 0.0, false, ""},
-        ConversionCase{"null char pointer", Value(static_cast<const char*>(nullptr)), T::STRING,
-                       0, 0u, 0.0, false, ""},
+        ConversionCase{"null char pointer", Value(static_cast<const char*>(nullptr)), T::STRING, 0,
+                       0u, 0.0, false, ""},
         ConversionCase{"vector", Value(ValueVector{Value(1)}), T::VECTOR, 0, 0u, 0.0, false, ""},
         ConversionCase{"map", Value(ValueMap{{"a", Value(1)}}), T::MAP, 0, 0u, 0.0, false, ""}));
 

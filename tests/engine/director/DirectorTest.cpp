@@ -112,7 +112,8 @@ TEST_F(DirectorTest, PopToLevelExitsAndCleansEveryScenAboveIt) {
     harness_.step();
     EXPECT_EQ(stackNames(), "A,B");
     EXPECT_EQ(director().getRunningScene()->getName(), "B");
-    EXPECT_EQ(log_, (Log{"C.cleanup", "D.exitStart", "D.exit", "D.cleanup", "B.enter", "B.finish"}));
+    EXPECT_EQ(log_,
+              (Log{"C.cleanup", "D.exitStart", "D.exit", "D.cleanup", "B.enter", "B.finish"}));
 
     log_.clear();
     director().popToSceneStackLevel(2);  // already there
@@ -170,10 +171,14 @@ TEST_F(DirectorTest, EveryTransitionHandsItsSceneBackAfterItsDuration) {
         {"slide from top", slide(From::Top), {0, 720}},
         {"slide from bottom", slide(From::Bottom), {0, -720}},
         {"page forward",
-         [](float d, Scene* s) -> TransitionScene* { return TransitionPageTurn::create(d, s, false); },
+         [](float d, Scene* s) -> TransitionScene* {
+             return TransitionPageTurn::create(d, s, false);
+         },
          {0, 0}},
         {"page backward",
-         [](float d, Scene* s) -> TransitionScene* { return TransitionPageTurn::create(d, s, true); },
+         [](float d, Scene* s) -> TransitionScene* {
+             return TransitionPageTurn::create(d, s, true);
+         },
          {0, 0}},
     };
     for (const TransitionCase& c : cases) {
@@ -208,7 +213,8 @@ TEST_F(DirectorTest, EveryTransitionHandsItsSceneBackAfterItsDuration) {
         EXPECT_TRUE(b->isVisible());
         EXPECT_FALSE(a->isRunning());
         // The pushed-over scene was exited but kept for the pop; B entered once.
-        EXPECT_EQ(log, (Log{"A.enter", "A.finish", "A.exitStart", "B.enter", "A.exit", "B.finish"}));
+        EXPECT_EQ(log,
+                  (Log{"A.enter", "A.finish", "A.exitStart", "B.enter", "A.exit", "B.finish"}));
     }
 }
 
@@ -242,7 +248,8 @@ TEST_F(DirectorTest, PopThroughAReverseTransitionLikeTheFrameworkDoes) {
 
 TEST_F(DirectorTest, AReplaceDuringATransitionExitsBothOfItsScenes) {
     harness_.runScene(scene("A"));
-    director().replaceScene(TransitionSlideIn::create(0.5f, scene("B"), TransitionSlideIn::From::Left));
+    director().replaceScene(
+        TransitionSlideIn::create(0.5f, scene("B"), TransitionSlideIn::From::Left));
     harness_.step(5);
     log_.clear();
     Scene* c = scene("C");
@@ -264,15 +271,15 @@ public:
 TEST_F(DirectorTest, ApplicationLifeCycleRaisesTheCustomEventsAfterTheHandlers) {
     RecordingApplication app;
     EventDispatcher* dispatcher = director().getEventDispatcher();
-    dispatcher->addCustomEventListener(EVENT_COME_TO_BACKGROUND,
-                                       [&](EventCustom*) { app.log.push_back("event.background"); });
-    dispatcher->addCustomEventListener(EVENT_COME_TO_FOREGROUND,
-                                       [&](EventCustom*) { app.log.push_back("event.foreground"); });
+    dispatcher->addCustomEventListener(
+        EVENT_COME_TO_BACKGROUND, [&](EventCustom*) { app.log.push_back("event.background"); });
+    dispatcher->addCustomEventListener(
+        EVENT_COME_TO_FOREGROUND, [&](EventCustom*) { app.log.push_back("event.foreground"); });
     app.enterBackground();
     app.enterBackground();  // reported twice by the host: raised once
     app.enterForeground();
-    EXPECT_EQ(app.log, (Log{"app.background", "event.background", "app.foreground",
-                            "event.foreground"}));
+    EXPECT_EQ(app.log,
+              (Log{"app.background", "event.background", "app.foreground", "event.foreground"}));
 }
 
 }  // namespace

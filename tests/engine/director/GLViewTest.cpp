@@ -31,7 +31,7 @@ void expectNear(const Rect& actual, const Rect& expected) {
 
 // Hears every touch first and writes down what it heard, by touch id.
 class TouchRecorder {
-  public:
+public:
     TouchRecorder() {
         listener_ = EventListenerTouchOneByOne::create();
         listener_->onTouchBegan = [this](Touch* touch, Event*) {
@@ -52,7 +52,7 @@ class TouchRecorder {
     }
     const std::vector<Vec2>& beganAt() const { return began_; }
 
-  private:
+private:
     void record(Touch* touch, const char* phase) {
         log_ += (log_.empty() ? "" : " ") + std::to_string(touch->getId()) + ":" + phase;
     }

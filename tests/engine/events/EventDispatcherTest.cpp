@@ -26,7 +26,7 @@ using testing::EngineHarness;
 
 // What the listeners heard, as "name:phase" entries joined by spaces.
 class Log {
-  public:
+public:
     void add(const std::string& entry) { entries_.push_back(entry); }
     // Returns the entries so far and starts again.
     std::string take() {
@@ -38,7 +38,7 @@ class Log {
         return joined;
     }
 
-  private:
+private:
     std::vector<std::string> entries_;
 };
 
@@ -73,7 +73,7 @@ EventDispatcher& dispatcher() {
 
 // A running scene on a 1280 × 720 view whose design points equal its pixels.
 class TouchDispatch : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         scene_ = Scene::create();
         harness_.runScene(scene_);
@@ -430,7 +430,7 @@ TEST_F(TouchDispatch, ANodeRemovedMidDispatchLosesTheTouch) {
 // A root that also draws a scene that is not its child, above its own content, the way a
 // transition draws its two scenes.
 class SceneWithOverlay : public Scene, public DrawOrderProvider {
-  public:
+public:
     static SceneWithOverlay* create(Scene* overlay) {
         auto* scene = new SceneWithOverlay();
         scene->overlay_ = overlay;
@@ -441,7 +441,7 @@ class SceneWithOverlay : public Scene, public DrawOrderProvider {
         EventDispatcher::appendDrawOrder(overlay_, out);
     }
 
-  private:
+private:
     Scene* overlay_ = nullptr;
 };
 

@@ -60,7 +60,7 @@ std::string makeWav() {
 // Each test gets a fresh audio engine on a recording back end, and a resource folder of its own
 // as the only search path.
 class AudioEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zorblix-audio-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

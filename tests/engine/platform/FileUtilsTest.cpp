@@ -97,8 +97,9 @@ TEST_F(FileUtilsTest, SearchPathsAreStoredAbsoluteWithTrailingSlashAndWithoutDup
     files_->addSearchPath(root_ + "b");  // already there: order kept
     files_->addSearchPath("");
     files_->addSearchPath("./");  // the same as the empty entry
-    EXPECT_EQ(files_->getSearchPaths(), (std::vector<std::string>{root_ + "c/", root_ + "a/",
-                                                                  root_ + "b/", cwd + "rel/", cwd}));
+    EXPECT_EQ(
+        files_->getSearchPaths(),
+        (std::vector<std::string>{root_ + "c/", root_ + "a/", root_ + "b/", cwd + "rel/", cwd}));
 }
 
 TEST_F(FileUtilsTest, FullPathComesFromTheFirstSearchPathHoldingTheFile) {

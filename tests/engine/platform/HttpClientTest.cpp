@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // The Python test server as a child process: its port comes from the first line of its stdout,
 // and closing its stdin ends it.
 class TestServer {
-  public:
+public:
     TestServer() {
         int in[2];
         int out[2];
@@ -108,7 +108,7 @@ class TestServer {
         }
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int stdin_ = -1;
     int stdout_ = -1;
@@ -172,7 +172,7 @@ int closedPort() {
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         HttpClient::destroyInstance();
         harness_ = std::make_unique<testing::EngineHarness>();

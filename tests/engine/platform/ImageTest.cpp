@@ -60,8 +60,8 @@ std::vector<unsigned char> handMadePng(int width, int height, int colourType,
 
 // 3 × 2 pixels, every channel different, alpha from opaque to clear.
 const std::vector<unsigned char> kRgba = {
-    255, 0,   0,   255, 0,  255, 0,  128, 0,   0,   255, 0,
-    10,  20,  30,  40,  50, 60,  70, 80,  200, 150, 100, 255,
+    255, 0,  0,  255, 0,  255, 0,  128, 0,   0,   255, 0,
+    10,  20, 30, 40,  50, 60,  70, 80,  200, 150, 100, 255,
 };
 
 std::string tempDir() {
@@ -113,7 +113,7 @@ TEST(ImageSave, PngRoundTripIsExactAndJpegIsClose) {
     struct Case {
         const char* file;
         bool isToRGB;
-        int tolerance;     // per channel
+        int tolerance;  // per channel
         bool alphaKept;
     };
     const Case cases[] = {
@@ -134,7 +134,8 @@ TEST(ImageSave, PngRoundTripIsExactAndJpegIsClose) {
         int worst = 0;
         for (int i = 0; i < w * h; ++i) {
             for (int ch = 0; ch < 3; ++ch) {
-                worst = std::max(worst, std::abs(loaded.getData()[i * 4 + ch] - pixels[i * 4 + ch]));
+                worst =
+                    std::max(worst, std::abs(loaded.getData()[i * 4 + ch] - pixels[i * 4 + ch]));
             }
             const int expectedAlpha = c.alphaKept ? pixels[i * 4 + 3] : 255;
             ASSERT_EQ(loaded.getData()[i * 4 + 3], expectedAlpha) << "pixel " << i;
@@ -185,7 +186,8 @@ TEST(ImageDecode, CorruptDataFailsCleanlyAndLeavesTheImageEmpty) {
         {"png with a bad CRC", badCrc},
         {"png of a forged size", hugePng},
         {"jpeg header only", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 20)},
-        {"jpeg truncated", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"jpeg truncated",
+         std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
         {"jpeg with garbage data", badJpegBody},
     };
     for (const Case& c : cases) {

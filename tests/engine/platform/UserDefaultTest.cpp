@@ -22,7 +22,7 @@ using engine::UserDefault;
 
 // A fresh directory per test holding the store file; removed afterwards.
 class UserDefaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "userdefault-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -68,7 +68,8 @@ protected:
     static Texture2D* makeTexture(const std::vector<Color4B>& texels, int w, int h,
                                   PixelFormat format = PixelFormat::RGBA8888) {
         Image image;
-        EXPECT_TRUE(image.initWithRawData(reinterpret_cast<const unsigned char*>(texels.data()), w, h));
+        EXPECT_TRUE(
+            image.initWithRawData(reinterpret_cast<const unsigned char*>(texels.data()), w, h));
         Texture2D* texture = new Texture2D();
         EXPECT_TRUE(texture->initWithImage(&image, format));
         texture->setAliasTexParameters();
@@ -109,17 +110,17 @@ TEST_F(GLES2RenderTest, KnownSceneShowsColourPositionAndOpacity) {
     ASSERT_EQ(image->getWidth(), kWidth);
     ASSERT_EQ(image->getHeight(), kHeight);
     expectProbes(image, {
-        {"background", 5, 5, kBlue},
-        {"opaque layer", 15, 15, kRed},
-        {"opaque layer's last column", 29, 15, kRed},
-        {"just right of it", 30, 15, kBlue},
-        {"half-transparent layer over blue", 50, 20, Color4B{128, 0, 127, 255}},
-        {"texture top-left", 75, 45, kRed},
-        {"texture top-right", 105, 45, kGreen},
-        {"texture bottom-left", 75, 15, kBlue},
-        {"texture bottom-right", 105, 15, kWhite},
-        {"premultiplied texel over blue", 20, 60, Color4B{128, 0, 127, 255}},
-    });
+                            {"background", 5, 5, kBlue},
+                            {"opaque layer", 15, 15, kRed},
+                            {"opaque layer's last column", 29, 15, kRed},
+                            {"just right of it", 30, 15, kBlue},
+                            {"half-transparent layer over blue", 50, 20, Color4B{128, 0, 127, 255}},
+                            {"texture top-left", 75, 45, kRed},
+                            {"texture top-right", 105, 45, kGreen},
+                            {"texture bottom-left", 75, 15, kBlue},
+                            {"texture bottom-right", 105, 15, kWhite},
+                            {"premultiplied texel over blue", 20, 60, Color4B{128, 0, 127, 255}},
+                        });
     // The three layers share the untextured state and batch; each texture is a call of its own.
     EXPECT_EQ(renderer().getDrawCallsLastFrame(), 3u);
 }
@@ -145,13 +146,13 @@ TEST_F(GLES2RenderTest, DesignPointsAreScaledToFramePixels) {
     scene->addChild(layer);
     harness().runScene(scene);
     expectProbes(readBack(), {
-        {"inside", 45, 25, kGreen},
-        {"first pixel", 40, 20, kGreen},
-        {"last pixel", 59, 29, kGreen},
-        {"left of it", 39, 25, kBlack},
-        {"right of it", 60, 25, kBlack},
-        {"above it", 45, 30, kBlack},
-    });
+                                 {"inside", 45, 25, kGreen},
+                                 {"first pixel", 40, 20, kGreen},
+                                 {"last pixel", 59, 29, kGreen},
+                                 {"left of it", 39, 25, kBlack},
+                                 {"right of it", 60, 25, kBlack},
+                                 {"above it", 45, 30, kBlack},
+                             });
 }
 
 TEST_F(GLES2RenderTest, ScissorClipsBetweenItsCommands) {
@@ -166,15 +167,15 @@ TEST_F(GLES2RenderTest, ScissorClipsBetweenItsCommands) {
     scene->addChild(after);
     harness().runScene(scene);
     expectProbes(readBack(), {
-        {"inside the scissor", 30, 25, kWhite},
-        {"its first pixel", 20, 20, kWhite},
-        {"its last pixel", 49, 29, kWhite},
-        {"left of it", 19, 25, kBlack},
-        {"right of it", 50, 25, kBlack},
-        {"above it", 30, 30, kBlack},
-        {"below it", 30, 19, kBlack},
-        {"drawn after the scissor ended", 105, 85, kGreen},
-    });
+                                 {"inside the scissor", 30, 25, kWhite},
+                                 {"its first pixel", 20, 20, kWhite},
+                                 {"its last pixel", 49, 29, kWhite},
+                                 {"left of it", 19, 25, kBlack},
+                                 {"right of it", 50, 25, kBlack},
+                                 {"above it", 30, 30, kBlack},
+                                 {"below it", 30, 19, kBlack},
+                                 {"drawn after the scissor ended", 105, 85, kGreen},
+                             });
 }
 
 TEST_F(GLES2RenderTest, PixelFormatsUploadTheirTexelsFaithfully) {
@@ -182,7 +183,9 @@ TEST_F(GLES2RenderTest, PixelFormatsUploadTheirTexelsFaithfully) {
         PixelFormat format;
     };
     const Case cases[] = {
-        {PixelFormat::RGBA8888}, {PixelFormat::RGBA4444}, {PixelFormat::RGB565},
+        {PixelFormat::RGBA8888},
+        {PixelFormat::RGBA4444},
+        {PixelFormat::RGB565},
         {PixelFormat::RGB888},
     };
     for (const Case& c : cases) {
@@ -193,12 +196,14 @@ TEST_F(GLES2RenderTest, PixelFormatsUploadTheirTexelsFaithfully) {
         scene->addChild(texturedQuad(texture, 0, 0, 40, 40));
         harness().runScene(scene);
         // Full and empty channels survive every format exactly.
-        expectProbes(readBack(), {
-            {"top-left", 10, 30, kRed},
-            {"top-right", 30, 30, kGreen},
-            {"bottom-left", 10, 10, kBlue},
-            {"bottom-right", 30, 10, kWhite},
-        }, 0);
+        expectProbes(readBack(),
+                     {
+                         {"top-left", 10, 30, kRed},
+                         {"top-right", 30, 30, kGreen},
+                         {"bottom-left", 10, 10, kBlue},
+                         {"bottom-right", 30, 10, kWhite},
+                     },
+                     0);
     }
 }
 
@@ -228,8 +233,8 @@ GLProgramState* matrixState(GLProgram* program, const float (&matrix)[9], float 
 }
 
 TEST_F(GLES2RenderTest, CustomProgramsDrawWithTheirOwnUniforms) {
-    GLProgram* program = GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert,
-                                                         kMatrixFragment);
+    GLProgram* program =
+        GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert, kMatrixFragment);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert,
                                               "void main() { oops }"),
@@ -259,10 +264,10 @@ TEST_F(GLES2RenderTest, CustomProgramsDrawWithTheirOwnUniforms) {
     scene->addChild(c);
     harness().runScene(scene);
     expectProbes(readBack(), {
-        {"red turned green", 10, 10, kGreen},
-        {"red at half alpha over blue", 40, 10, Color4B{128, 0, 127, 255}},
-        {"standard program", 70, 10, kRed},
-    });
+                                 {"red turned green", 10, 10, kGreen},
+                                 {"red at half alpha over blue", 40, 10, Color4B{128, 0, 127, 255}},
+                                 {"standard program", 70, 10, kRed},
+                             });
 }
 
 TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
@@ -271,15 +276,16 @@ TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
     ASSERT_NE(dir, nullptr);
     const std::string path = std::string(dir) + "/quadrants.png";
     Image picture;
-    ASSERT_TRUE(picture.initWithRawData(reinterpret_cast<const unsigned char*>(kQuadrants.data()), 2, 2));
+    ASSERT_TRUE(
+        picture.initWithRawData(reinterpret_cast<const unsigned char*>(kQuadrants.data()), 2, 2));
     ASSERT_TRUE(picture.saveToFile(path, false));
 
     Texture2D* fromFile = Director::getInstance().getTextureCache()->addImage(path);
     ASSERT_NE(fromFile, nullptr);
     fromFile->setAliasTexParameters();
     Texture2D* fromPixels = makeTexture({kWhite, kRed, kGreen, kBlue}, 2, 2);
-    GLProgram* program = GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert,
-                                                         kMatrixFragment);
+    GLProgram* program =
+        GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert, kMatrixFragment);
     ASSERT_NE(program, nullptr);
     const float rotate[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
     GLProgramState* custom = matrixState(program, rotate, 1.f);
@@ -298,10 +304,10 @@ TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
     harness().runScene(scene);
     std::unique_ptr<Image> before = readBack();
     expectProbes(before, {
-        {"file texture", 10, 30, kRed},
-        {"kept texels", 60, 30, kWhite},
-        {"custom program", 10, 80, kGreen},  // red rotated to green
-    });
+                             {"file texture", 10, 30, kRed},
+                             {"kept texels", 60, 30, kWhite},
+                             {"custom program", 10, 80, kGreen},  // red rotated to green
+                         });
 
     std::string error;
     ASSERT_TRUE(gl_->context().recreateContext(&error)) << error;

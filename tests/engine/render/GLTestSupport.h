@@ -69,8 +69,7 @@ struct Probe {
 };
 
 // Each probe's colour channels within `tolerance` of what it expects.
-inline void expectProbes(const Image& image, const std::vector<Probe>& probes,
-                         int tolerance = 2) {
+inline void expectProbes(const Image& image, const std::vector<Probe>& probes, int tolerance = 2) {
     for (const Probe& p : probes) {
         ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.getWidth() && p.y < image.getHeight())
             << p.what << " lies outside the frame";

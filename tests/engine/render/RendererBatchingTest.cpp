@@ -200,8 +200,9 @@ TEST_F(BatchingTest, StandardProgramsAreCachedUnderTheirNames) {
               cache.getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP)->getHandle());
     submit(0.f, textured(3), 1);
     render();
-    EXPECT_EQ(backend_->currentProgram(),
-              cache.getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)->getHandle());
+    EXPECT_EQ(
+        backend_->currentProgram(),
+        cache.getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)->getHandle());
 }
 
 }  // namespace

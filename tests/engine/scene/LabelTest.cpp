@@ -98,10 +98,13 @@ bool operator==(const Box& a, const Box& b) {
     return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
-Box boxOf(const Quad& q) { return {q.bl.position.x, q.bl.position.y, q.tr.position.x, q.tr.position.y}; }
+Box boxOf(const Quad& q) {
+    return {q.bl.position.x, q.bl.position.y, q.tr.position.x, q.tr.position.y};
+}
 
 // Also checks that the quad is an upright rectangle.
-::testing::AssertionResult sameBoxes(const std::vector<Quad>& quads, const std::vector<Box>& expected) {
+::testing::AssertionResult sameBoxes(const std::vector<Quad>& quads,
+                                     const std::vector<Box>& expected) {
     if (quads.size() != expected.size()) {
         return ::testing::AssertionFailure()
                << quads.size() << " quads, expected " << expected.size();
@@ -113,8 +116,9 @@ Box boxOf(const Quad& q) { return {q.bl.position.x, q.bl.position.y, q.tr.positi
         const bool upright = q.tl.position == Vec2(got.left, got.top) &&
                              q.br.position == Vec2(got.right, got.bottom);
         if (!upright || !(got == want)) {
-            return ::testing::AssertionFailure() << "quad " << i << ": " << got << ", expected " << want
-                                                 << (upright ? "" : " (not an upright rectangle)");
+            return ::testing::AssertionFailure()
+                   << "quad " << i << ": " << got << ", expected " << want
+                   << (upright ? "" : " (not an upright rectangle)");
         }
     }
     return ::testing::AssertionSuccess();
@@ -168,8 +172,8 @@ TEST_F(LabelTest, ParsesEveryLineKindOfTheTextFormat) {
     EXPECT_EQ(config->getChars().size(), 8u);
     const BMFontConfiguration::Char* b = config->getChar(U'B');
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ((std::vector<int>{b->x, b->y, b->width, b->height, b->xoffset, b->yoffset, b->xadvance,
-                                b->page, b->chnl}),
+    EXPECT_EQ((std::vector<int>{b->x, b->y, b->width, b->height, b->xoffset, b->yoffset,
+                                b->xadvance, b->page, b->chnl}),
               (std::vector<int>{8, 0, 9, 12, 0, 2, 11, 0, 15}));
     const BMFontConfiguration::Char* zhong = config->getChar(0x4E2D);
     ASSERT_NE(zhong, nullptr);
@@ -205,7 +209,8 @@ TEST_F(LabelTest, IgnoresUnknownTagsKeysAndWordsAndAcceptsCrLf) {
 TEST_F(LabelTest, MalformedFilesFailWithTheLineThatBrokeThem) {
     const std::string common = "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n";
     const std::string page = "page id=0 file=\"p.png\"\n";
-    const std::string charA = "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n";
+    const std::string charA =
+        "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=4 xadvance=10 page=0\n";
     struct Case {
         const char* name;
         std::string text;
@@ -215,7 +220,8 @@ TEST_F(LabelTest, MalformedFilesFailWithTheLineThatBrokeThem) {
         {"empty file", "", "no common"},
         {"no common line", page + charA, "no common"},
         {"no page", common + charA, "no page"},
-        {"letter in a number", common + page + "char id=65 x=1O y=0 width=8 height=10 page=0\n", "line 3"},
+        {"letter in a number", common + page + "char id=65 x=1O y=0 width=8 height=10 page=0\n",
+         "line 3"},
         {"empty number", common + "page id= file=\"p.png\"\n", "line 2"},
         {"number too large", common + page + "char id=65 xadvance=99999999999 page=0\n", "line 3"},
         {"unterminated quote", common + "page id=0 file=\"p.png\n", "line 2"},
@@ -225,16 +231,23 @@ TEST_F(LabelTest, MalformedFilesFailWithTheLineThatBrokeThem) {
         {"page beyond the count", common + "page id=1 file=\"p.png\"\n", "page 1"},
         {"page missing in between",
          "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=2\n" + page, "page 1 is missing"},
-        {"char on an undeclared page", common + page + "char id=65 width=8 height=10 page=1\n", "line 3"},
-        {"char outside the page", common + page + "char id=65 x=60 y=0 width=8 height=10 page=0\n", "line 3"},
-        {"char below the page", common + page + "char id=65 x=0 y=30 width=8 height=10 page=0\n", "line 3"},
-        {"negative width", common + page + "char id=65 x=0 y=0 width=-8 height=10 page=0\n", "line 3"},
+        {"char on an undeclared page", common + page + "char id=65 width=8 height=10 page=1\n",
+         "line 3"},
+        {"char outside the page", common + page + "char id=65 x=60 y=0 width=8 height=10 page=0\n",
+         "line 3"},
+        {"char below the page", common + page + "char id=65 x=0 y=30 width=8 height=10 page=0\n",
+         "line 3"},
+        {"negative width", common + page + "char id=65 x=0 y=0 width=-8 height=10 page=0\n",
+         "line 3"},
         {"char without id", common + page + "char x=0 y=0 width=8 height=10 page=0\n", "line 3"},
         {"char id beyond Unicode", common + page + "char id=1114112 page=0\n", "line 3"},
-        {"zero line height", "common lineHeight=0 base=16 scaleW=64 scaleH=32 pages=1\n" + page, "line 1"},
+        {"zero line height", "common lineHeight=0 base=16 scaleW=64 scaleH=32 pages=1\n" + page,
+         "line 1"},
         {"three paddings", "info padding=1,2,3\n" + common + page, "line 1"},
-        {"kerning without amount", common + page + charA + "kerning first=65 second=66\n", "line 4"},
-        {"bad kerning amount", common + page + charA + "kerning first=65 second=66 amount=x\n", "line 4"},
+        {"kerning without amount", common + page + charA + "kerning first=65 second=66\n",
+         "line 4"},
+        {"bad kerning amount", common + page + charA + "kerning first=65 second=66 amount=x\n",
+         "line 4"},
         {"bad chars count", common + page + "chars count=many\n" + charA, "line 3"},
         {"binary format", std::string("BMF\x03\x01\x00\x00\x00", 8), "binary"},
         {"XML format", "<?xml version=\"1.0\"?>\n<font></font>\n", "XML"},
@@ -252,7 +265,8 @@ TEST_F(LabelTest, EveryTruncationOfAFontLoadsConsistentlyOrFails) {
     const std::string text = kTestFnt;
     for (size_t length = 0; length <= text.size(); ++length) {
         std::string error;
-        BMFontConfiguration* config = BMFontConfiguration::createWithString(text.substr(0, length), "", &error);
+        BMFontConfiguration* config =
+            BMFontConfiguration::createWithString(text.substr(0, length), "", &error);
         if (!config) {
             EXPECT_FALSE(error.empty()) << "length " << length;
             continue;
@@ -295,30 +309,76 @@ TEST_F(LabelTest, LaysOutGlyphsFromTheFontMetrics) {
     using H = TextHAlignment;
     const Case cases[] = {
         // A at pen 0; V at 10 − 2 (kerning); B at 18; width = pen after B (29).
-        {"kerning A-V", "AVB", H::LEFT, 0, 1, {29, 20}, {{1, 6, 9, 16}, {8, 6, 18, 16}, {18, 6, 27, 18}}},
+        {"kerning A-V",
+         "AVB",
+         H::LEFT,
+         0,
+         1,
+         {29, 20},
+         {{1, 6, 9, 16}, {8, 6, 18, 16}, {18, 6, 27, 18}}},
         // V at 0, A at 10 − 3; width = A's advance end 7 + 10 = 17.
         {"kerning V-A", "VA", H::LEFT, 0, 1, {17, 20}, {{0, 6, 10, 16}, {8, 6, 16, 16}}},
         {"leading space counts", " A", H::LEFT, 0, 1, {15, 20}, {{6, 6, 14, 16}}},
         {"trailing spaces do not", "A  ", H::LEFT, 0, 1, {10, 20}, {{1, 6, 9, 16}}},
         // Line tops at 40 and 20; the first line is 21 wide, the second 10.
-        {"hard break left", "AB\nA", H::LEFT, 0, 2, {21, 40},
+        {"hard break left",
+         "AB\nA",
+         H::LEFT,
+         0,
+         2,
+         {21, 40},
          {{1, 26, 9, 36}, {10, 26, 19, 38}, {1, 6, 9, 16}}},
-        {"hard break centre", "AB\nA", H::CENTER, 0, 2, {21, 40},
+        {"hard break centre",
+         "AB\nA",
+         H::CENTER,
+         0,
+         2,
+         {21, 40},
          {{1, 26, 9, 36}, {10, 26, 19, 38}, {6.5f, 6, 14.5f, 16}}},
-        {"hard break right", "AB\nA", H::RIGHT, 0, 2, {21, 40},
+        {"hard break right",
+         "AB\nA",
+         H::RIGHT,
+         0,
+         2,
+         {21, 40},
          {{1, 26, 9, 36}, {10, 26, 19, 38}, {12, 6, 20, 16}}},
         {"empty line between", "A\n\nA", H::LEFT, 0, 3, {10, 60}, {{1, 46, 9, 56}, {1, 6, 9, 16}}},
         // The second A would end at 36: the line breaks at the space into two lines of 21.
-        {"wrap at space", "AB AB", H::LEFT, 25, 2, {21, 40},
+        {"wrap at space",
+         "AB AB",
+         H::LEFT,
+         25,
+         2,
+         {21, 40},
          {{1, 26, 9, 36}, {10, 26, 19, 38}, {1, 6, 9, 16}, {10, 6, 19, 18}}},
         // A word wider than the limit is broken between characters.
-        {"wrap by characters", "ABABAB", H::LEFT, 25, 3, {21, 60},
-         {{1, 46, 9, 56}, {10, 46, 19, 58}, {1, 26, 9, 36}, {10, 26, 19, 38}, {1, 6, 9, 16}, {10, 6, 19, 18}}},
+        {"wrap by characters",
+         "ABABAB",
+         H::LEFT,
+         25,
+         3,
+         {21, 60},
+         {{1, 46, 9, 56},
+          {10, 46, 19, 58},
+          {1, 26, 9, 36},
+          {10, 26, 19, 38},
+          {1, 6, 9, 16},
+          {10, 6, 19, 18}}},
         // "A" | "BB" (22 wide) | "B": a space break first, then a character break.
-        {"space then character breaks", "A BBB", H::LEFT, 25, 3, {22, 60},
+        {"space then character breaks",
+         "A BBB",
+         H::LEFT,
+         25,
+         3,
+         {22, 60},
          {{1, 46, 9, 56}, {0, 26, 9, 38}, {11, 26, 20, 38}, {0, 6, 9, 18}}},
         // Wrapped lines are aligned each on its own: "A" (10) under "BB" (22) centred.
-        {"wrapped and centred", "BB A", H::CENTER, 25, 2, {22, 40},
+        {"wrapped and centred",
+         "BB A",
+         H::CENTER,
+         25,
+         2,
+         {22, 40},
          {{0, 26, 9, 38}, {11, 26, 20, 38}, {7, 6, 15, 16}}},
     };
     for (const Case& c : cases) {
@@ -364,7 +424,8 @@ TEST_F(LabelTest, LineBreakWithoutSpaceBreaksAtTheLastFittingCharacter) {
     label->setLineBreakWithoutSpace(true);
     // "A B" is 26 wide: "A " | "BB".
     ASSERT_EQ(label->getStringNumLines(), 2);
-    EXPECT_TRUE(sameBoxes(label->getGlyphQuads(), {{1, 26, 9, 36}, {0, 6, 9, 18}, {11, 6, 20, 18}}));
+    EXPECT_TRUE(
+        sameBoxes(label->getGlyphQuads(), {{1, 26, 9, 36}, {0, 6, 9, 18}, {11, 6, 20, 18}}));
 }
 
 TEST_F(LabelTest, SetStringAndWidthChangesLayOutAgain) {
@@ -392,15 +453,21 @@ TEST_F(LabelTest, DecodesUtf8AndReplacesIllFormedBytes) {
     const Case cases[] = {
         {"\xc3\xa9\xe4\xb8\xad", {0xE9, 0x4E2D}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"A\xff" "B", {U'A', 0xFFFD, U'B'}},
+        {"A\xff"
+         "B",
+         {U'A', 0xFFFD, U'B'}},
         {"\x80", {0xFFFD}},
-        {"\xe4\xb8" "A", {0xFFFD, U'A'}},
+        {"\xe4\xb8"
+         "A",
+         {0xFFFD, U'A'}},
         {"\xf0\x9f\x98", {0xFFFD}},
         {"\xc0\xaf", {0xFFFD, 0xFFFD}},
         {"\xe0\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
         {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
         {"\xf4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
-        {"\xe4\xb8\xad" "B", {0x4E2D, U'B'}},
+        {"\xe4\xb8\xad"
+         "B",
+         {0x4E2D, U'B'}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.codes) << ::testing::PrintToString(c.bytes);
@@ -416,7 +483,9 @@ TEST_F(LabelTest, MultiByteAndReplacedCharactersDrawTheirGlyphs) {
 
     // The stray byte shows as U+FFFD (page 1, at x = 40): A | U+FFFD at pen 10 | B at pen 22;
     // page 0's glyphs come first.
-    label->setString("A\xff" "B");
+    label->setString(
+        "A\xff"
+        "B");
     const std::vector<Quad>& quads = label->getGlyphQuads();
     ASSERT_TRUE(sameBoxes(quads, {{1, 6, 9, 16}, {22, 6, 31, 18}, {11, 5, 21, 17}}));
     EXPECT_FLOAT_EQ(quads[2].tl.u, 40.f / 64.f);
@@ -436,7 +505,8 @@ TEST_F(LabelTest, TextureCoordinatesComeFromTheGlyphRectanglesAndImageOffset) {
         {{4, 2}, 4.f / 64, 18.f / 32, 12.f / 64, 28.f / 32},
     };
     for (const Case& c : cases) {
-        Label* label = Label::createWithBMFont("fonts/test.fnt", "C", TextHAlignment::LEFT, 0, c.offset);
+        Label* label =
+            Label::createWithBMFont("fonts/test.fnt", "C", TextHAlignment::LEFT, 0, c.offset);
         ASSERT_EQ(label->getGlyphQuads().size(), 1u);
         const Quad& q = label->getGlyphQuads()[0];
         EXPECT_FLOAT_EQ(q.tl.u, c.u0);
@@ -473,7 +543,8 @@ TEST_F(LabelTest, ColourAndOpacityReachTheVertexColours) {
     ASSERT_EQ(label->getGlyphQuads().size(), 3u);
     EXPECT_EQ(label->getGlyphQuads()[2].tr.color, Color4B(100, 50, 25, 128));
 
-    // Cascading from the parent: opacity 255 · 51 / 255 = 51; colour (200, 100, 50) × (0, 255, 255).
+    // Cascading from the parent: opacity 255 · 51 / 255 = 51; colour (200, 100, 50) × (0, 255,
+    // 255).
     label->setOpacity(255);
     parent->setCascadeOpacityEnabled(true);
     parent->setCascadeColorEnabled(true);
@@ -534,7 +605,9 @@ TEST_F(LabelTest, LabelsOfOneFontShareTheirAtlasAndBatchOnOnePage) {
 
 // [SECTION] System fonts
 
-bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool fileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
 TEST_F(LabelTest, FontNamesResolveToInstalledFontFiles) {
     for (const char* name : {"Arial", "No Such Family Zorblix", "DejaVu Sans"}) {
@@ -610,8 +683,8 @@ TEST_F(LabelTest, SystemFontGlyphsAreWhiteWithAlphaInTheAtlas) {
 
 TEST_F(LabelTest, SystemFontWrapsInDimensionsAndSharesItsAtlas) {
     const float one = Label::createWithSystemFont("Hello", "Arial", 24)->getContentSize().width;
-    Label* label = Label::createWithSystemFont("Hello Hello Hello", "Arial", 24, Size(one * 1.5f, 0),
-                                               TextHAlignment::CENTER);
+    Label* label = Label::createWithSystemFont("Hello Hello Hello", "Arial", 24,
+                                               Size(one * 1.5f, 0), TextHAlignment::CENTER);
     EXPECT_EQ(label->getStringNumLines(), 3);
     EXPECT_EQ(label->getGlyphQuads().size(), 15u);
     EXPECT_FLOAT_EQ(label->getContentSize().width, one * 1.5f);

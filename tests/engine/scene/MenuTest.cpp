@@ -31,8 +31,9 @@ public:
         item->log_ = log;
         item->setName(name);
         return autoreleaseIfInitialised(
-            item, item->initWithNormalSprite(image(100, 50), image(100, 50), image(100, 50),
-                                             [log, name](Ref*) { log->push_back(name + ".callback"); }));
+            item,
+            item->initWithNormalSprite(image(100, 50), image(100, 50), image(100, 50),
+                                       [log, name](Ref*) { log->push_back(name + ".callback"); }));
     }
     void selected() override {
         log_->push_back(getName() + ".selected");
@@ -75,7 +76,8 @@ TEST_F(MenuTest, TapSelectsThenUnselectsThenActivates) {
     EXPECT_TRUE(item_->getSelectedImage()->isVisible());
     EXPECT_FALSE(item_->getNormalImage()->isVisible());
     harness_.release(on_);
-    EXPECT_EQ(log_, (std::vector<std::string>{"item.selected", "item.unselected", "item.callback"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"item.selected", "item.unselected", "item.callback"}));
     EXPECT_EQ(menu_->getState(), Menu::State::Waiting);
     EXPECT_TRUE(item_->getNormalImage()->isVisible());
 }
@@ -139,7 +141,8 @@ TEST_F(MenuTest, RefusedTouchesFallThroughToWhatLiesBelow) {
         auto* catcher = EventListenerTouchOneByOne::create();
         catcher->setSwallowTouches(true);
         catcher->onTouchBegan = [&](Touch*, Event*) { return ++caught > 0; };
-        Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, below);
+        Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            catcher, below);
 
         LoggingItem* item = LoggingItem::create(&log, "item");
         Menu* menu = Menu::createWithArray({item});
@@ -157,7 +160,8 @@ TEST_F(MenuTest, ClaimedTouchesAreSwallowedAndASecondTouchIsNotTaken) {
     scene_->addChild(below, -1);
     auto* catcher = EventListenerTouchOneByOne::create();
     catcher->onTouchBegan = [&](Touch*, Event*) { return ++caught > 0; };
-    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, below);
+    Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher,
+                                                                                         below);
 
     harness_.press(on_, 0);
     EXPECT_EQ(caught, 0);
@@ -165,14 +169,16 @@ TEST_F(MenuTest, ClaimedTouchesAreSwallowedAndASecondTouchIsNotTaken) {
     EXPECT_EQ(caught, 1);
     harness_.release(on_, 1);
     harness_.release(on_, 0);
-    EXPECT_EQ(log_, (std::vector<std::string>{"item.selected", "item.unselected", "item.callback"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"item.selected", "item.unselected", "item.callback"}));
 }
 
 TEST_F(MenuTest, TheTopmostOfOverlappingMenusWins) {
     LoggingItem* upper = LoggingItem::create(&log_, "upper");
     scene_->addChild(Menu::createWithArray({upper}), 1);
     harness_.tap(on_);
-    EXPECT_EQ(log_, (std::vector<std::string>{"upper.selected", "upper.unselected", "upper.callback"}));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"upper.selected", "upper.unselected", "upper.callback"}));
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {

@@ -61,10 +61,12 @@ TEST(SchedulerTest, LongFrameFiresAnIntervalTimerOncePerElapsedInterval) {
     SchedulerHolder s;
     int target = 0;
     int count = 0;
-    s->schedule([&](float dt) {
-        EXPECT_FLOAT_EQ(dt, 0.1f);
-        ++count;
-    }, &target, 0.1f, false, "t");
+    s->schedule(
+        [&](float dt) {
+            EXPECT_FLOAT_EQ(dt, 0.1f);
+            ++count;
+        },
+        &target, 0.1f, false, "t");
     s->update(0.35f);
     EXPECT_EQ(count, 3);
     s->update(0.05f);  // 0.05 carried over + 0.05
@@ -77,14 +79,16 @@ TEST(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthersMidFrame) {
     std::vector<std::string> log;
     // a's timer removes itself on its second call and removes c's timer on its first.
     int aCalls = 0;
-    s->schedule([&](float) {
-        log.push_back("a");
-        if (++aCalls == 1) {
-            s->unschedule("c", &c);
-        } else {
-            s->unschedule("a", &a);
-        }
-    }, &a, 0.f, false, "a");
+    s->schedule(
+        [&](float) {
+            log.push_back("a");
+            if (++aCalls == 1) {
+                s->unschedule("c", &c);
+            } else {
+                s->unschedule("a", &a);
+            }
+        },
+        &a, 0.f, false, "a");
     s->schedule([&](float) { log.push_back("b"); }, &b, 0.f, false, "b");
     s->schedule([&](float) { log.push_back("c"); }, &c, 0.f, false, "c");
     s.frames(3);
@@ -100,11 +104,13 @@ TEST(SchedulerTest, TimersAddedDuringAFrameFirstRunInTheNextFrame) {
     int a = 0;
     int b = 0;
     std::vector<std::string> log;
-    s->schedule([&](float) {
-        log.push_back("a");
-        s->schedule([&](float) { log.push_back("a2"); }, &a, 0.f, false, "a2");
-        s->schedule([&](float) { log.push_back("b"); }, &b, 0.f, false, "b");
-    }, &a, 0.f, 0, 0.f, false, "a");
+    s->schedule(
+        [&](float) {
+            log.push_back("a");
+            s->schedule([&](float) { log.push_back("a2"); }, &a, 0.f, false, "a2");
+            s->schedule([&](float) { log.push_back("b"); }, &b, 0.f, false, "b");
+        },
+        &a, 0.f, 0, 0.f, false, "a");
     s.frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     s.frames(1);
@@ -115,10 +121,12 @@ TEST(SchedulerTest, UnscheduleAllForTargetFromInsideItsOwnCallback) {
     SchedulerHolder s;
     int target = 0;
     int first = 0, second = 0;
-    s->schedule([&](float) {
-        ++first;
-        s->unscheduleAllForTarget(&target);
-    }, &target, 0.f, false, "first");
+    s->schedule(
+        [&](float) {
+            ++first;
+            s->unscheduleAllForTarget(&target);
+        },
+        &target, 0.f, false, "first");
     s->schedule([&](float) { ++second; }, &target, 0.f, false, "second");
     s->scheduleUpdateFunction([&](float) {}, &target, 0, false);
     s.frames(3);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../../qvos/ui/SheetFixture.h"
 #include "engine/director/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -39,7 +40,6 @@
 #include "qvos/core/qv_ini.h"
 #include "qvos/ui/QvPlayer.h"
 #include "qvos/ui/qv_gate.h"
-#include "../../qvos/ui/SheetFixture.h"
 
 extern char** environ;
 
@@ -564,14 +564,14 @@ TEST_F(PageDataTest, ClickSoundFollowsTheSoundSwitch) {
 
 }  // namespace
 
-
 TEST_F(PageDataTest, FrameAnimationLoopsThroughThePagePicturesItFinds) {
     // A sheet with two of the three pictures asked for; the missing "p8-22.png1" is left out.
     sheet_fixture::ResourceDir res;
     ASSERT_TRUE(res.valid());
-    res.writeSheet("p8.plist",
-                   {{"p8-20.png", 0, 0, 10, 10, 0, 0, 10, 10}, {"p8-21.png", 10, 0, 10, 10, 0, 0, 10, 10}},
-                   2, "p8.png", 32, 16);
+    res.writeSheet(
+        "p8.plist",
+        {{"p8-20.png", 0, 0, 10, 10, 0, 0, 10, 10}, {"p8-21.png", 10, 0, 10, 10, 0, 0, 10, 10}}, 2,
+        "p8.png", 32, 16);
     qv_gateParsePlist("p8.plist");
     auto* scene = engine::Scene::create();
     auto* background = engine::Sprite::create();

@@ -10,34 +10,34 @@
 #include <vector>
 
 class JvmTest : public ::testing::Test {
- public:
-  // One recorded host call: method name and its arguments, encoded by Java's own UTF-8
-  // encoder.
-  struct Call {
-    std::string name;
-    std::vector<std::string> utf8Args;
-  };
+public:
+    // One recorded host call: method name and its arguments, encoded by Java's own UTF-8
+    // encoder.
+    struct Call {
+        std::string name;
+        std::vector<std::string> utf8Args;
+    };
 
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  // The JNI environment of the test's main thread.
-  JNIEnv* env() const { return env_; }
-  jclass hostClass() const { return hostClass_; }
+    // The JNI environment of the test's main thread.
+    JNIEnv* env() const { return env_; }
+    jclass hostClass() const { return hostClass_; }
 
-  // ---- the recorder of the test QvUtil ----
-  std::vector<Call> calls();
-  void clearCalls();
-  // The answer a host query gives; the String is made by Java from these UTF-8 bytes.
-  void setAnswerUtf8(const char* method, const std::string& utf8);
-  void setBoolAnswer(const char* method, bool value);
-  // Bytes from a Java byte[] (empty for null).
-  std::string bytesOf(jbyteArray array);
-  // Fails the test when a Java exception is pending.
-  void expectNoException();
+    // ---- the recorder of the test QvUtil ----
+    std::vector<Call> calls();
+    void clearCalls();
+    // The answer a host query gives; the String is made by Java from these UTF-8 bytes.
+    void setAnswerUtf8(const char* method, const std::string& utf8);
+    void setBoolAnswer(const char* method, bool value);
+    // Bytes from a Java byte[] (empty for null).
+    std::string bytesOf(jbyteArray array);
+    // Fails the test when a Java exception is pending.
+    void expectNoException();
 
- private:
-  JNIEnv* env_ = nullptr;
-  jclass hostClass_ = nullptr;
+private:
+    JNIEnv* env_ = nullptr;
+    jclass hostClass_ = nullptr;
 };

@@ -20,7 +20,7 @@ constexpr unsigned char kSentinel = 0xA5;
 
 // Each test gets its own store file in a fresh temporary directory.
 class QvDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "qvdata-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A fresh resource root and save directory per test, installed in the engine's FileUtils.
 class QvFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "qvfile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
