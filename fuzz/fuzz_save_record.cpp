@@ -50,7 +50,9 @@ void checkInRange(const SaveRecord& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveRecord::Bytes bytes{};
-    std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
+    if (size > 0) {
+        std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
+    }
 
     SaveRecord stored;
     stored.fromBytes(bytes.data());
