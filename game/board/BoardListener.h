@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/board/Candy.h"
+
+// What the board tells its presentation: the round screen implements this to draw, animate and
+// play what the rules decide, and to run the rules that live with the screen (scoring, the
+// near-end warning, the end of the round). Every call comes from inside a board operation, in
+// the order the rules give; a listener must not change the board's candies from a callback.
+// Defaults do nothing, so a listener overrides only what it shows.
+class BoardListener {
+public:
+    virtual ~BoardListener() = default;
+
+    // A candy joined the board at candy.tag. `popIn`: a new far-row candy of an advance, which
+    // grows in from scale 0; otherwise it is put straight at its row's scale (first fill, set-up).
+    // A candy created while the board's shieldVisible is set shows its shield overlay.
+    virtual void candyCreated(const Candy& candy, bool popIn) {
+        (void)candy;
+        (void)popIn;
+    }
+    // The candy's running animations stop, it is put at the cell `fromTag` (completing any
+    // movement) and then travels to candy.tag in `seconds`, scaling to that row; 0 means it
+    // jumps there at once. When the lane changes, the candy takes that lane's pictures.
+    virtual void candyMoved(const Candy& candy, int fromTag, float seconds) {
+        (void)candy;
+        (void)fromTag;
+        (void)seconds;
+    }
+    // The candy left the board; `candy` is its last state.
+    virtual void candyRemoved(const Candy& candy) { (void)candy; }
+    // The removal effect of one cell: a particle flying to the score bar and a fading marker.
+    virtual void flyParticle(int tag) { (void)tag; }
+    // The squash of one candy, used for the attention wobble and after every removal.
+    virtual void candyAction(const Candy& candy) { (void)candy; }
+    // A sound by its file name, e.g. "music/remove.wav".
+    virtual void playSound(const char* name) { (void)name; }
+    // A one-shot particle file shown at a cell and removed when finished.
+    virtual void showParticle(const char* file, int tag) {
+        (void)file;
+        (void)tag;
+    }
+    // One scoring event: kind 0 for a line of three, else the kind of a fired prop.
+    virtual void addScore(int kind) { (void)kind; }
+    // The near-end warning is to be evaluated again (after an advance).
+    virtual void checkSevenLine() {}
+    // An advance found a candy in the near row: the round ends at once with end reason 0
+    // ("board full"), as a win only if the board was already halted by the goal bonus.
+    virtual void boardFull(bool win) { (void)win; }
+};
