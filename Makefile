@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench asan clean
+.PHONY: all setup build run test bench fuzz asan clean
 
 all: build
 
@@ -27,6 +27,10 @@ test: build
 
 bench: build
 	@scripts/run-benchmarks build/$(PRESET)/bench
+
+# Every libFuzzer target for FUZZ_SECONDS (default 60) each, with clang in build/fuzz.
+fuzz: setup
+	@scripts/run-fuzzers
 
 asan:
 	$(MAKE) test PRESET=asan
