@@ -3,10 +3,11 @@
 #include "game/board/Candy.h"
 
 // What the board tells its presentation: the round screen implements this to draw, animate and
-// play what the rules decide, and to run the rules that live with the screen (scoring, the
-// near-end warning, the end of the round). Every call comes from inside a board operation, in
-// the order the rules give; a listener must not change the board's candies from a callback.
-// Defaults do nothing, so a listener overrides only what it shows.
+// play what the rules decide. The round rules above the board (RoundRules) stand between the
+// two and answer scoring, the end of the round and the clock stop themselves. Every call comes
+// from inside a board operation, in the order the rules give; a listener must not change the
+// board's candies from a callback. Defaults do nothing, so a listener overrides only what it
+// shows.
 class BoardListener {
 public:
     virtual ~BoardListener() = default;
@@ -46,4 +47,18 @@ public:
     // An advance found a candy in the near row: the round ends at once with end reason 0
     // ("board full"), as a win only if the board was already halted by the goal bonus.
     virtual void boardFull(bool win) { (void)win; }
+
+    // The line effect of a lane or row clear, centred on the cell `tag` where the prop fired:
+    // along `lane` (lane clear) or `across` the row (row clear).
+    virtual void createEffectSprite(int tag, int lane, bool across) {
+        (void)tag;
+        (void)lane;
+        (void)across;
+    }
+    // The bomb's particle "particle/bomb.plist", at the screen's centre x on the row of `tag`.
+    virtual void showBombParticle(int tag) { (void)tag; }
+    // The shield overlay goes up or down on every candy of the board.
+    virtual void shieldChanged(bool visible) { (void)visible; }
+    // A clock-stop prop fired: the round clock is to stop for 5 s.
+    virtual void clockStop() {}
 };

@@ -9,10 +9,11 @@
 #include "game/board/RoundSetup.h"
 
 // Holds the candies of one round and applies the board rules: the level's parameters, the
-// first fill, the advance every 270 frames, lines of three and the removal steps the props are
-// built from. Knows nothing of drawing; the round screen (PageGame) owns one, forwards its frame
-// time to update() and shows what the BoardListener reports. All draws come from the
-// process-wide qv_rand(), in the order the rules give, so a round replays from its seed.
+// first fill, the advance every 270 frames, lines of three, the removal steps and the prop
+// effects built from them, and the shield overlay. Knows nothing of drawing; the round screen
+// (PageGame) owns one, forwards its frame time to update() and shows what the BoardListener
+// reports. All draws come from the process-wide qv_rand(), in the order the rules give, so a round
+// replays from its seed.
 //
 // "The candy at a tag" is the one that has stood in that cell longest. Only in the middle of a
 // removal can two candies share a cell (the lane closes up into cells whose candies are about
@@ -117,6 +118,20 @@ public:
     void deleteCandy(int tag);
     // Schedules one follow-up pass 0.12 s from now, which clears lines of three anywhere.
     void checkHasThree();
+
+    // [SECTION] Props and the shield (CandyBoardProps.cpp)
+    // Fires the prop effect of `kind` on the candy at `tag`, the front of `lane`: 24 lane clear,
+    // 25 row clear, 26 cross, 27 bomb, 28 colour bomb, 29 board clear, 30 clock stop (the
+    // listener stops the clock). The candy need not be a prop: the goal bonus fires prop
+    // effects on colour candies. Scoring is the caller's. Does nothing unless `tag` is the
+    // front of `lane`.
+    void dealWithProp(int tag, int kind, int lane);
+    // A colour kind present on the board, drawn among the colours in play; 0 when no colour
+    // candy is on the board.
+    int getRemoveSameCandyNum();
+    // Raises or lowers the shield overlay on every candy; candies created while it is up show
+    // it too.
+    void setCandyShieldVisible(bool visible);
 
     // [SECTION] Queries and direct set-up
     // The candy at `tag`, or null; valid until the board next changes.

@@ -13,9 +13,11 @@
 
 namespace board_test {
 
-// "new K@T[ pop]", "move A>B S", "gone K@T", "fly T", "squash T", "sound NAME",
-// "particle FILE T", "score K", "seven", "full win" / "full loss".
-class BoardRecorder : public BoardListener {
+// Writes every report of a board listener as one line of text: "new K@T[ pop]", "move A>B S",
+// "gone K@T", "fly T", "squash T", "sound NAME", "particle FILE T", "score K", "seven",
+// "full win" / "full loss", "effect T L along|across", "bomb T", "shield on|off", "clockstop".
+template <class Listener>
+class Recorder : public Listener {
 public:
     std::vector<std::string> events;
 
@@ -39,6 +41,13 @@ public:
     void addScore(int kind) override { add("score " + std::to_string(kind)); }
     void checkSevenLine() override { add("seven"); }
     void boardFull(bool win) override { add(win ? "full win" : "full loss"); }
+    void createEffectSprite(int tag, int lane, bool across) override {
+        add("effect " + std::to_string(tag) + " " + std::to_string(lane) +
+            (across ? " across" : " along"));
+    }
+    void showBombParticle(int tag) override { add("bomb " + std::to_string(tag)); }
+    void shieldChanged(bool visible) override { add(visible ? "shield on" : "shield off"); }
+    void clockStop() override { add("clockstop"); }
 
     int count(const std::string& prefix) const {
         int n = 0;
@@ -47,10 +56,22 @@ public:
         }
         return n;
     }
+    // The recorded lines that start with `prefix`, in order.
+    std::vector<std::string> only(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& e : events) {
+            if (e.compare(0, prefix.size(), prefix) == 0) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
 
-private:
+protected:
     void add(const std::string& e) { events.push_back(e); }
 };
+
+using BoardRecorder = Recorder<BoardListener>;
 
 inline RoundSetup setupFor(int level) {
     RoundSetup setup;
@@ -105,6 +126,27 @@ inline void expectSettled(const CandyBoard& board) {
             EXPECT_EQ(front->tag, board_cell::tagOf(static_cast<int>(kinds.size()) - 1, lane));
         }
     }
+}
+
+using Kinds = std::vector<int>;
+
+// The kinds of the three lanes, each from row 0 nearer.
+struct Lanes {
+    Kinds lane[3];
+};
+
+inline void fill(CandyBoard& board, const Lanes& lanes) {
+    for (int l = 0; l < 3; ++l) {
+        fillLane(board, l, lanes.lane[l]);
+    }
+}
+
+// The lanes hold `lanes` and the board is settled.
+inline void expectLanes(const CandyBoard& board, const Lanes& lanes, const std::string& label) {
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_EQ(laneKinds(board, l), lanes.lane[l]) << label << ", lane " << l;
+    }
+    expectSettled(board);
 }
 
 }  // namespace board_test

@@ -10,33 +10,19 @@
 #include "game/board/CandyBoard.h"
 
 using board_test::BoardRecorder;
+using board_test::expectLanes;
 using board_test::expectSettled;
+using board_test::fill;
 using board_test::fillLane;
 using board_test::laneKinds;
+using board_test::Lanes;
 using board_test::setupFor;
 
 namespace {
 
-using Kinds = std::vector<int>;
+using board_test::Kinds;
 
 constexpr float kFrame = 1.f / 60.f;
-
-struct Lanes {
-    Kinds lane[3];
-};
-
-void fill(CandyBoard& board, const Lanes& lanes) {
-    for (int l = 0; l < 3; ++l) {
-        fillLane(board, l, lanes.lane[l]);
-    }
-}
-
-void expectLanes(const CandyBoard& board, const Lanes& lanes, const std::string& label) {
-    for (int l = 0; l < 3; ++l) {
-        EXPECT_EQ(laneKinds(board, l), lanes.lane[l]) << label << ", lane " << l;
-    }
-    expectSettled(board);
-}
 
 }  // namespace
 
