@@ -1,0 +1,84 @@
+#include "qvos/ui/qv_heartbeat.h"
+
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "qvos/core/QV_AD_INFO.h"
+#include "qvos/core/QvHost.h"
+#include "qvos/core/qv_heartbeat_halt.h"
+#include "qvos/core/qv_heartbeat_settings.h"
+#include "qvos/core/qv_log.h"
+#include "qvos/core/qv_rand.h"
+#include "qvos/core/qv_string.h"
+#include "qvos/ui/QvHttpClient.h"
+#include "qvos/ui/qv_version.h"
+
+namespace {
+
+std::string& addressOverride() {
+    static std::string address;
+    return address;
+}
+
+void scheduleHalt() {
+    const float delay = 5.f + qv_randFloat(0.f, 5.f);
+    engine::Director::getInstance().getScheduler()->schedule(
+        [](float) { engine::Director::getInstance().end(); }, QvHttpClient::getInstance(), 0.f, 0,
+        delay, false, QV_HEARTBEAT_HALT_SCHEDULE_KEY);
+}
+
+}  // namespace
+
+QvHttpFields qv_httpHeartBeatFields() {
+    QvHost& host = qv_hostGet();
+    return {
+        {"app_id", qv_utf8ToGbk(host.getAppID())},
+        {"device_id", qv_utf8ToGbk(host.getDeviceID())},
+        {"device_manufacturer", qv_utf8ToGbk(host.getManufacturer())},
+        {"device_model", qv_utf8ToGbk(host.getAndroidModelType())},
+        {"exe_file", qv_utf8ToGbk(host.getExeFile())},
+        {"app_title", qv_utf8ToGbk(host.getAppTitle())},
+        {"app_version", qv_utf8ToGbk(host.getAppVersionName())},
+        {"os_type", qv_utf8ToGbk(host.getAndroidOSType())},
+        {"os_version", qv_utf8ToGbk(host.getAndroidOSVersion())},
+        {"os_lang", qv_utf8ToGbk(host.getLanguage())},
+        {"os_country", qv_utf8ToGbk(host.getCountry())},
+        {"os_timezone", qv_utf8ToGbk(host.getTimezoneInMinute())},
+        {"os_localedate", qv_utf8ToGbk(host.getLocaleDate())},
+        {"os_localetime", qv_utf8ToGbk(host.getLocaleTime())},
+        {"os_localeweekday", qv_utf8ToGbk(host.getLocaleWeekDay())},
+        {"qv_major", std::to_string(QV_VERSION_MAJOR)},
+        {"qv_minor", std::to_string(QV_VERSION_MINOR)},
+    };
+}
+
+void qv_httpOnHeartBeat(const std::string& /*tag*/, const std::string& /*address*/, bool success,
+                        long /*code*/, float /*elapsed*/, const QvHttpFields& /*request*/,
+                        const QvHttpFields& response) {
+    if (!success) {
+        return;
+    }
+    if (qv_heartbeatIsHaltOrder(response)) {
+        scheduleHalt();
+        return;
+    }
+    __QVLOG2("\nReceived http %d\n", static_cast<int>(response.size()));
+    QV_AD_INFO* info = QV_AD_INFO::getInstance();
+    if (info->applyServerAnswer(response)) {
+        info->save();
+    }
+}
+
+void qv_httpSetHeartBeatAddress(const std::string& scrambledAddress) {
+    addressOverride() = scrambledAddress;
+}
+
+const std::string& qv_httpHeartBeatAddress() {
+    static const std::string kDefault = QV_HEARTBEAT_ADDRESS;
+    return addressOverride().empty() ? kDefault : addressOverride();
+}
+
+void qv_httpSendHeartBeat() {
+    const QvHttpFields fields = qv_httpHeartBeatFields();
+    QvHttpClient::getInstance()->doPost(QV_HEARTBEAT_TAG, qv_httpHeartBeatAddress(), fields,
+                                        qv_httpOnHeartBeat);
+}
