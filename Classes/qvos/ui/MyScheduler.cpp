@@ -1,0 +1,5 @@
+#include "qvos/ui/MyScheduler.h"
+
+void MyScheduler::update(float dt) {
+    engine::Scheduler::update(dt > kLongestFrame ? kStandInFrame : dt);
+}
