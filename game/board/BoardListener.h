@@ -42,7 +42,7 @@ public:
     }
     // One scoring event: kind 0 for a line of three, else the kind of a fired prop.
     virtual void addScore(int kind) { (void)kind; }
-    // The near-end warning is to be evaluated again (after an advance).
+    // The near-end warning is to be evaluated again (after an advance or a move).
     virtual void checkSevenLine() {}
     // An advance found a candy in the near row: the round ends at once with end reason 0
     // ("board full"), as a win only if the board was already halted by the goal bonus.

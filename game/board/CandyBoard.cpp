@@ -312,6 +312,19 @@ void CandyBoard::setFrontCandy(int lane, int candyId) {
     }
 }
 
+const Candy* CandyBoard::clearTint(int tag) {
+    for (Candy& candy : candies_) {
+        if (candy.tag == tag) {
+            if (!candy.greyed) {
+                return nullptr;
+            }
+            candy.greyed = false;
+            return &candy;
+        }
+    }
+    return nullptr;
+}
+
 int CandyBoard::putCandy(int tag, int kind) {
     if (!board_cell::isCell(tag) || candyAt(tag)) {
         return 0;

@@ -142,6 +142,10 @@ public:
     void setFrontCandy(int lane, int candyId);
     // Every candy, oldest arrival in its cell first.
     const std::vector<Candy>& candies() const { return candies_; }
+    // Takes the grey tint of the level-1 opening off the candy at `tag`. Returns the candy
+    // when it was tinted, else null (nothing there, or already in its own colours); the
+    // caller shows the change.
+    const Candy* clearTint(int tag);
     // Puts a candy of `kind` at `tag` without any rule (scripted boards, tests); it becomes the
     // lane's front when it is nearer than the current one. Returns its id, or 0 when `tag` is
     // not a cell or is taken.

@@ -10,5 +10,6 @@ RoundSetup RoundSetup::fromPlayerState(const PageData& state) {
     }
     setup.continueTime = state.continueTime;
     setup.carriedScore = state.lastScore;
+    setup.advanceTipPending = state.advanceTipPending != 0;
     return setup;
 }

@@ -230,7 +230,9 @@ TEST_F(RoundResultToPlayerState, WinAndLossWriteTheirFields) {
     PageData* state = PageData::getInstance();
     state->curLevel = 70;
     state->continueTime = 50.f;
+    state->advanceTipPending = 1;
     RoundRules round(RoundSetup::fromPlayerState(*state), nullptr);
     EXPECT_EQ(round.board().score, 90);
     EXPECT_EQ(round.fullTime, 50);
+    EXPECT_TRUE(RoundSetup::fromPlayerState(*state).advanceTipPending);
 }
