@@ -1,0 +1,152 @@
+// Every screen's scene is built the one same way: a QvScene named after the class, holding one
+// screen layer sized to the window, whose clone callback builds an equal new scene; the two
+// menu screens carry the menu background behind everything; and the creation line names the
+// scene only when the build knows a real creation site.
+
+#include "game/app/PageScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../GameResourcesFixture.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/PageBackGround.h"
+#include "game/screens/PageEnterGame.h"
+#include "game/screens/PageHelp.h"
+#include "game/screens/PageLevelBag.h"
+#include "game/screens/PageMain.h"
+#include "game/screens/PageOver.h"
+#include "game/screens/PagePause.h"
+#include "qvos/core/qv_platform_log.h"
+#include "qvos/ui/QvScene.h"
+#include "qvos/ui/qv_gate.h"
+
+namespace {
+
+struct Screen {
+    const char* name;
+    QvScene* (*createScene)();
+    bool (*isScreen)(engine::Node*);
+    QvScene* (*sceneOf)(engine::Node*);  // the layer's own getQvScene()
+    bool menuBackground;
+};
+
+template <class Page>
+bool is(engine::Node* node) {
+    return dynamic_cast<Page*>(node) != nullptr;
+}
+
+template <class Page>
+QvScene* sceneOf(engine::Node* node) {
+    return static_cast<Page*>(node)->getQvScene();
+}
+
+const Screen kScreens[] = {
+    {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, true},
+    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>, true},
+    {"PageEnterGame", &PageEnterGame::createScene, &is<PageEnterGame>, &sceneOf<PageEnterGame>,
+     false},
+    {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, false},
+    {"PagePause", &PagePause::createScene, &is<PagePause>, &sceneOf<PagePause>, false},
+    {"PageHelp", &PageHelp::createScene, &is<PageHelp>, &sceneOf<PageHelp>, false},
+};
+
+class PageSceneTest : public GameResourcesFixture {
+protected:
+    void SetUp() override {
+        GameResourcesFixture::SetUp();
+        qv_gateParsePlist("p1-bg.plist");
+    }
+
+    // Checks one scene of `screen` and returns its layer.
+    static engine::Node* checkScene(const Screen& screen, QvScene* scene) {
+        EXPECT_NE(scene, nullptr);
+        if (!scene) {
+            return nullptr;
+        }
+        EXPECT_STREQ(scene->getSceneName(), screen.name);
+        EXPECT_EQ(scene->getTransition(), QvScene::NONE);
+        EXPECT_EQ(scene->getChildrenCount(), 1u);
+        if (scene->getChildrenCount() != 1) {
+            return nullptr;
+        }
+        engine::Node* layer = scene->getChildren().front();
+        EXPECT_TRUE(screen.isScreen(layer));
+        EXPECT_EQ(layer->getContentSize(), engine::Director::getInstance().getWinSize());
+        EXPECT_EQ(screen.sceneOf(layer), scene);
+        return layer;
+    }
+};
+
+TEST_F(PageSceneTest, EveryScreenSceneHoldsOneWindowSizedLayerAndClonesToAnEqualScene) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        QvScene* scene = screen.createScene();
+        engine::Node* layer = checkScene(screen, scene);
+        ASSERT_NE(layer, nullptr);
+
+        QvScene* clone = scene->cloneScene();
+        ASSERT_NE(clone, scene);
+        engine::Node* cloneLayer = checkScene(screen, clone);
+        EXPECT_NE(cloneLayer, layer);
+
+        // The menu screens draw the menu background (the whole canvas) behind everything.
+        int backgrounds = 0;
+        for (engine::Node* child : layer->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && child->getLocalZOrder() == PageBackGround::kBackgroundZOrder) {
+                ++backgrounds;
+                EXPECT_NE(sprite->getTexture(), nullptr);
+                EXPECT_EQ(sprite->getContentSize(), (engine::Size{1280.f, 720.f}));
+            }
+        }
+        EXPECT_EQ(backgrounds, screen.menuBackground ? 1 : 0);
+    }
+    EXPECT_TRUE(host_.calls.empty()) << "a picture or font could not be found";
+}
+
+TEST_F(PageSceneTest, ARunningScreenFindsItsSceneAndLosesItWhenTakenOut) {
+    QvScene* scene = PageOver::createScene();
+    harness().runScene(scene);
+    auto* layer = static_cast<PageOver*>(scene->getChildren().front());
+    EXPECT_EQ(layer->getQvScene(), engine::Director::getInstance().getRunningScene());
+    layer->retain();
+    layer->removeFromParent();
+    EXPECT_EQ(layer->getQvScene(), nullptr);
+    layer->release();
+}
+
+TEST_F(PageSceneTest, CreationLineNamesTheSceneOnlyForARealCreationSite) {
+    std::vector<std::string> log;
+    qv_platformLogSetSink([&log](int, const char*, const char* text) { log.push_back(text); });
+    struct Case {
+        const char* file;
+        int line;
+        std::string expected;  // as the system log receives it (UTF-8); empty: nothing
+    };
+    const Case cases[] = {
+        {"game/screens/PageMain.cpp", 12, "game/screens/PageMain.cpp(12): ★创建场景★ PageMain\n"},
+        {"game/screens/PageMain.cpp", 0, ""},
+        {"", 0, ""},
+        {"C:\\Program Files\\toolkit\\scene.h", 40, ""},
+        {"c:\\program files (x86)\\toolkit\\scene.h", 41, ""},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        QvStackInfo site;
+        site.file = c.file;
+        site.line = c.line;
+        logPageSceneCreation("PageMain", site);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(log.empty()) << c.file << ":" << c.line << " wrote " << log.front();
+        } else {
+            EXPECT_EQ(log, std::vector<std::string>{c.expected}) << c.file;
+        }
+    }
+    qv_platformLogSetSink(nullptr);
+}
+
+}  // namespace
