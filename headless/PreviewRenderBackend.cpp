@@ -209,18 +209,18 @@ void PreviewRenderBackend::setScissor(bool enabled, const Rect& pixels) {
     scissor_[3] = static_cast<int>(std::lround(pixels.getMaxY()));
 }
 
-bool PreviewRenderBackend::createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
-    if (!NullRenderBackend::createTexture(id, spec, pixels)) {
+bool PreviewRenderBackend::createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
+    if (!NullRenderBackend::createTexture(id, desc, pixels)) {
         return false;
     }
-    keepTexels(id, spec, pixels);
+    keepTexels(id, desc, pixels);
     return true;
 }
 
-void PreviewRenderBackend::updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
-    NullRenderBackend::updateTexture(id, spec, pixels);
+void PreviewRenderBackend::updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
+    NullRenderBackend::updateTexture(id, desc, pixels);
     if (texels_.count(id) != 0) {
-        keepTexels(id, spec, pixels);
+        keepTexels(id, desc, pixels);
     }
 }
 
@@ -236,11 +236,11 @@ void PreviewRenderBackend::onContextRecreated() {
 
 // Converts the texels to what a GL sampler returns for the format: RGB formats read with
 // alpha 1, alpha-only textures as black with their alpha.
-void PreviewRenderBackend::keepTexels(uint32_t id, const TextureSpec& spec, const void* pixels) {
+void PreviewRenderBackend::keepTexels(uint32_t id, const TextureDesc& desc, const void* pixels) {
     Texels& t = texels_[id];
-    t.width = spec.width;
-    t.height = spec.height;
-    const size_t count = static_cast<size_t>(spec.width) * spec.height;
+    t.width = desc.width;
+    t.height = desc.height;
+    const size_t count = static_cast<size_t>(desc.width) * desc.height;
     t.rgba.assign(count * 4, 0);
     if (!pixels) {
         return;
@@ -249,7 +249,7 @@ void PreviewRenderBackend::keepTexels(uint32_t id, const TextureSpec& spec, cons
     for (size_t i = 0; i < count; ++i) {
         uint8_t* out = &t.rgba[i * 4];
         uint16_t v16 = 0;
-        switch (spec.format) {
+        switch (desc.format) {
             case PixelFormat::RGBA8888:
                 std::memcpy(out, in + i * 4, 4);
                 break;

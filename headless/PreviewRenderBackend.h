@@ -24,8 +24,8 @@ public:
     void setScissor(bool enabled, const engine::Rect& pixels) override;
     const char* name() const override { return "null (software preview)"; }
 
-    bool createTexture(uint32_t id, const engine::TextureSpec& spec, const void* pixels) override;
-    void updateTexture(uint32_t id, const engine::TextureSpec& spec, const void* pixels) override;
+    bool createTexture(uint32_t id, const engine::TextureDesc& desc, const void* pixels) override;
+    void updateTexture(uint32_t id, const engine::TextureDesc& desc, const void* pixels) override;
     void destroyTexture(uint32_t id) override;
     void onContextRecreated() override;
     // The painted frame when one was captured, otherwise the null back end's clear colour.
@@ -40,7 +40,7 @@ private:
     struct Point {
         float x, y, r, g, b, a, u, v;
     };
-    void keepTexels(uint32_t id, const engine::TextureSpec& spec, const void* pixels);
+    void keepTexels(uint32_t id, const engine::TextureDesc& desc, const void* pixels);
     void fillTriangle(const Point& p0, const Point& p1, const Point& p2, const Texels* texture,
                       const engine::BlendFunc& blend);
 

@@ -33,18 +33,18 @@ void NullRenderBackend::endFrame() {
     ++frames_;
 }
 
-bool NullRenderBackend::createTexture(uint32_t id, const TextureSpec& spec, const void*) {
-    if (id == 0 || spec.width <= 0 || spec.height <= 0) {
+bool NullRenderBackend::createTexture(uint32_t id, const TextureDesc& desc, const void*) {
+    if (id == 0 || desc.width <= 0 || desc.height <= 0) {
         return false;
     }
-    textures_[id] = spec;
+    textures_[id] = desc;
     return true;
 }
 
-void NullRenderBackend::updateTexture(uint32_t id, const TextureSpec& spec, const void*) {
+void NullRenderBackend::updateTexture(uint32_t id, const TextureDesc& desc, const void*) {
     auto it = textures_.find(id);
     if (it != textures_.end()) {
-        it->second = spec;
+        it->second = desc;
     }
 }
 

@@ -31,8 +31,8 @@ public:
     void endFrame() override;
     const char* name() const override { return "null"; }
 
-    bool createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
-    void updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
+    bool createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    void updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     void destroyTexture(uint32_t id) override { textures_.erase(id); }
     bool createProgram(uint32_t id, const std::string& vertexSource,
                        const std::string& fragmentSource, std::string* log) override;
@@ -56,7 +56,7 @@ public:
     const Size& framePixels() const { return framePixels_; }
     const AffineTransform& designToPixels() const { return designToPixels_; }
     // Textures alive on this back end, by id.
-    const std::map<uint32_t, TextureSpec>& textures() const { return textures_; }
+    const std::map<uint32_t, TextureDesc>& textures() const { return textures_; }
     size_t programCount() const { return programs_.size(); }
     uint32_t currentProgram() const { return currentProgram_; }
     size_t programUses() const { return programUses_; }
@@ -71,7 +71,7 @@ private:
     Size framePixels_;
     AffineTransform designToPixels_;
     Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
-    std::map<uint32_t, TextureSpec> textures_;
+    std::map<uint32_t, TextureDesc> textures_;
     std::map<uint32_t, std::vector<std::string>> programs_;  // uniform names by location
     uint32_t currentProgram_ = 0;
     size_t programUses_ = 0;

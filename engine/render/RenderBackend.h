@@ -32,11 +32,11 @@ public:
     virtual const char* name() const = 0;
 
     // [SECTION] Textures
-    // `pixels` holds spec.width × spec.height texels in spec.format, top row first; null leaves
+    // `pixels` holds desc.width × desc.height texels in desc.format, top row first; null leaves
     // the content undefined. False when the back end cannot make it.
-    virtual bool createTexture(uint32_t, const TextureSpec&, const void*) { return true; }
+    virtual bool createTexture(uint32_t, const TextureDesc&, const void*) { return true; }
     // Replaces size, format and content.
-    virtual void updateTexture(uint32_t, const TextureSpec&, const void*) {}
+    virtual void updateTexture(uint32_t, const TextureDesc&, const void*) {}
     virtual void setTextureFilter(uint32_t, bool) {}
     virtual void destroyTexture(uint32_t) {}
     // Binds a texture to a unit for a program's extra sampler (unit 0 is the batch texture).

@@ -61,7 +61,7 @@ enum class PixelFormat : uint8_t {
 
 // What a back end needs to create a texture: texel rows are tightly packed in `format`, the
 // first row is the top of the picture (texture coordinate v = 0).
-struct TextureSpec {
+struct TextureDesc {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::RGBA8888;

@@ -176,14 +176,14 @@ bool Texture2D::updateWithData(const void* data, ssize_t dataLen) {
     if (sourceFile_.empty()) {
         keptTexels_.assign(texels, texels + getMemoryBytes());
     }
-    TextureSpec spec{pixelsWide_, pixelsHigh_, format_, linearFilter_};
-    renderer_->getBackend().updateTexture(name_, spec, texels);
+    TextureDesc desc{pixelsWide_, pixelsHigh_, format_, linearFilter_};
+    renderer_->getBackend().updateTexture(name_, desc, texels);
     return true;
 }
 
 bool Texture2D::upload(const void* texels) {
-    TextureSpec spec{pixelsWide_, pixelsHigh_, format_, linearFilter_};
-    return renderer_->getBackend().createTexture(name_, spec, texels);
+    TextureDesc desc{pixelsWide_, pixelsHigh_, format_, linearFilter_};
+    return renderer_->getBackend().createTexture(name_, desc, texels);
 }
 
 // [SECTION] Properties

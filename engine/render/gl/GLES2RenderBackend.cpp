@@ -240,21 +240,21 @@ void GLES2RenderBackend::endFrame() {
 
 // [SECTION] Textures
 
-bool GLES2RenderBackend::uploadTexels(const TextureSpec& spec, const void* pixels) {
-    GLFormat f = glFormatFor(spec.format);
+bool GLES2RenderBackend::uploadTexels(const TextureDesc& desc, const void* pixels) {
+    GLFormat f = glFormatFor(desc.format);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), spec.width, spec.height, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), desc.width, desc.height, 0,
                  f.format, f.type, pixels);
     return glGetError() == GL_NO_ERROR;
 }
 
-bool GLES2RenderBackend::createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
-    if (id == 0 || spec.width <= 0 || spec.height <= 0) {
+bool GLES2RenderBackend::createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
+    if (id == 0 || desc.width <= 0 || desc.height <= 0) {
         return false;
     }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (spec.width > maxSize || spec.height > maxSize) {
+    if (desc.width > maxSize || desc.height > maxSize) {
         return false;
     }
     destroyTexture(id);
@@ -263,13 +263,13 @@ bool GLES2RenderBackend::createTexture(uint32_t id, const TextureSpec& spec, con
     GLuint name = 0;
     glGenTextures(1, &name);
     bindUnit0(name);
-    const GLint filter = spec.linearFilter ? GL_LINEAR : GL_NEAREST;
+    const GLint filter = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // Clamped: non-power-of-two textures without mipmaps are complete in GLES2 only so.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (!uploadTexels(spec, pixels)) {
+    if (!uploadTexels(desc, pixels)) {
         glDeleteTextures(1, &name);
         boundTexture_ = ~0u;
         return false;
@@ -278,13 +278,13 @@ bool GLES2RenderBackend::createTexture(uint32_t id, const TextureSpec& spec, con
     return true;
 }
 
-void GLES2RenderBackend::updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) {
+void GLES2RenderBackend::updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
     auto it = textures_.find(id);
     if (it == textures_.end()) {
         return;
     }
     bindUnit0(it->second);
-    uploadTexels(spec, pixels);
+    uploadTexels(desc, pixels);
 }
 
 void GLES2RenderBackend::setTextureFilter(uint32_t id, bool linear) {

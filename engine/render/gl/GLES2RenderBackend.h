@@ -30,8 +30,8 @@ public:
     void endFrame() override;
     const char* name() const override { return "gles2"; }
 
-    bool createTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
-    void updateTexture(uint32_t id, const TextureSpec& spec, const void* pixels) override;
+    bool createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    void updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     void setTextureFilter(uint32_t id, bool linear) override;
     void destroyTexture(uint32_t id) override;
     void bindTexture(int unit, uint32_t texture) override;
@@ -58,7 +58,7 @@ private:
     void resetStateCache();
     void bindUnit0(unsigned glTexture);
     void uploadProjection(ProgramInfo& program);
-    bool uploadTexels(const TextureSpec& spec, const void* pixels);
+    bool uploadTexels(const TextureDesc& desc, const void* pixels);
 
     std::unordered_map<uint32_t, unsigned> textures_;
     std::unordered_map<uint32_t, ProgramInfo> programs_;

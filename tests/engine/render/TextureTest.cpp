@@ -202,7 +202,7 @@ TEST(TextureRebuild, ContextRecreationBuildsEveryTextureAndProgramAgain) {
     ASSERT_EQ(nullBackend().textures().size(), 2u);
     for (const auto& entry : texturesBefore) {
         SCOPED_TRACE(entry.first);
-        const TextureSpec& after = nullBackend().textures().at(entry.first);
+        const TextureDesc& after = nullBackend().textures().at(entry.first);
         EXPECT_EQ(after.width, entry.second.width);
         EXPECT_EQ(after.height, entry.second.height);
         EXPECT_EQ(after.format, entry.second.format);
