@@ -2,11 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,99 +18,12 @@
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/EngineHarness.h"
-
-extern char** environ;
+#include "engine/testing/ScriptServer.h"
 
 namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The Python test server as a child process: its port comes from the first line of its stdout,
-// and closing its stdin ends it.
-class TestServer {
-public:
-    TestServer() {
-        int in[2];
-        int out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script =
-            std::string(ZORBLIX_SOURCE_DIR) + "/tests/engine/data/http_test_server.py";
-        std::vector<char*> argv{const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                                nullptr};
-        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
-        const std::string line = readLine(std::chrono::seconds(30));
-        port_ = line.empty() ? 0 : std::stoi(line);
-    }
-
-    ~TestServer() {
-        if (stdin_ >= 0) {
-            close(stdin_);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (stdout_ >= 0) {
-            close(stdout_);
-        }
-    }
-
-    int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-    // The next line the server prints, or empty when none comes in time.
-    std::string readLine(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        for (;;) {
-            const auto end = buffered_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = buffered_.substr(0, end);
-                buffered_.erase(0, end + 1);
-                return line;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
-                return {};
-            }
-            pollfd p{stdout_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-                return {};
-            }
-            char chunk[256];
-            const ssize_t n = read(stdout_, chunk, sizeof chunk);
-            if (n <= 0) {
-                return {};
-            }
-            buffered_.append(chunk, static_cast<size_t>(n));
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
-    int port_ = 0;
-    std::string buffered_;
-};
 
 // What one completion callback saw.
 struct Seen {
@@ -222,7 +131,9 @@ protected:
         return seen;
     }
 
-    TestServer server_;
+    // The Python test server; its port comes from the first line it prints.
+    testing::ScriptServer server_{std::string(ZORBLIX_SOURCE_DIR) +
+                                  "/tests/engine/data/http_test_server.py"};
     std::unique_ptr<testing::EngineHarness> harness_;
     std::thread::id mainThread_;
 };
