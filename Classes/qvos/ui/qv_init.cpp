@@ -17,6 +17,7 @@
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/MyScheduler.h"
+#include "qvos/ui/qv_ad.h"
 #include "qvos/ui/qv_engine_hooks.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_heartbeat.h"
@@ -29,7 +30,7 @@ namespace {
 QvOnlineServices defaultOnlineServices() {
     QvOnlineServices services;
     services.sendHeartBeat = [] { qv_httpSendHeartBeat(); };
-    services.showAdEx = [](bool, bool, bool, bool, bool) {};
+    services.showAdEx = qv_adShowAdEx;
     return services;
 }
 

@@ -32,8 +32,8 @@ void qv_win32SetAdmobCanShow(bool canShow);
 
 // What start-up and the foreground hook ask of the online services: the first heartbeat, and
 // the ad decision on coming back to the foreground. By default the heartbeat is
-// qv_httpSendHeartBeat and the ad decision does nothing (the ad rules are not part of this
-// build yet); a test may put recorders in their place before qv_init.
+// qv_httpSendHeartBeat and the ad decision is qv_adShowAdEx; a test may put recorders in their
+// place before qv_init.
 struct QvOnlineServices {
     std::function<void()> sendHeartBeat;
     std::function<void(bool first, bool mayRate, bool mayAdmob, bool mayChartboost,
