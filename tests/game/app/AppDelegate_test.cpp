@@ -64,8 +64,9 @@ TEST_F(AppDelegateTest, LaunchStartsTheFrameworkAndRunsTheMainMenuOnTheExistingV
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->getSceneName(), "PageMain");
     EXPECT_EQ(qv_sceneGetSceneStackString(), "PageMain");
-    ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<PageMain*>(scene->getChildren().front()), nullptr);
+    // The menu layer, and under it the touch catcher the menu adds to its scene.
+    ASSERT_EQ(scene->getChildrenCount(), 2u);
+    EXPECT_NE(dynamic_cast<PageMain*>(scene->getChildren().back()), nullptr);
 }
 
 TEST_F(AppDelegateTest, SoundAndMusicQueriesReadThePlayerStateOnEveryCall) {

@@ -32,6 +32,7 @@ struct Screen {
     bool (*isScreen)(engine::Node*);
     QvScene* (*sceneOf)(engine::Node*);  // the layer's own getQvScene()
     bool menuBackground;
+    size_t sceneChildren;  // the layer, plus the main menu's touch catcher below it
 };
 
 template <class Page>
@@ -45,20 +46,22 @@ QvScene* sceneOf(engine::Node* node) {
 }
 
 const Screen kScreens[] = {
-    {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, true},
-    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>, true},
+    {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, true, 2},
+    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>, true, 1},
     {"PageEnterGame", &PageEnterGame::createScene, &is<PageEnterGame>, &sceneOf<PageEnterGame>,
-     false},
-    {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, false},
-    {"PagePause", &PagePause::createScene, &is<PagePause>, &sceneOf<PagePause>, false},
-    {"PageHelp", &PageHelp::createScene, &is<PageHelp>, &sceneOf<PageHelp>, false},
+     false, 1},
+    {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, false, 1},
+    {"PagePause", &PagePause::createScene, &is<PagePause>, &sceneOf<PagePause>, false, 1},
+    {"PageHelp", &PageHelp::createScene, &is<PageHelp>, &sceneOf<PageHelp>, false, 1},
 };
 
 class PageSceneTest : public GameResourcesFixture {
 protected:
     void SetUp() override {
         GameResourcesFixture::SetUp();
-        qv_gateParsePlist("p1-bg.plist");
+        for (const char* sheet : {"p1-bg.plist", "p1.plist", "p16.plist"}) {
+            qv_gateParsePlist(sheet);
+        }
     }
 
     // Checks one scene of `screen` and returns its layer.
@@ -69,11 +72,19 @@ protected:
         }
         EXPECT_STREQ(scene->getSceneName(), screen.name);
         EXPECT_EQ(scene->getTransition(), QvScene::NONE);
-        EXPECT_EQ(scene->getChildrenCount(), 1u);
-        if (scene->getChildrenCount() != 1) {
+        EXPECT_EQ(scene->getChildrenCount(), screen.sceneChildren);
+        if (scene->getChildrenCount() != screen.sceneChildren) {
             return nullptr;
         }
-        engine::Node* layer = scene->getChildren().front();
+        // The screen layer is the child at z-order 0 (the touch catcher lies below it).
+        engine::Node* layer = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            layer = child->getLocalZOrder() == 0 ? child : layer;
+        }
+        EXPECT_NE(layer, nullptr);
+        if (!layer) {
+            return nullptr;
+        }
         EXPECT_TRUE(screen.isScreen(layer));
         EXPECT_EQ(layer->getContentSize(), engine::Director::getInstance().getWinSize());
         EXPECT_EQ(screen.sceneOf(layer), scene);
