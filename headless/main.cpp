@@ -4,7 +4,8 @@
 // taps the sample's PLAY button halfway through (a slide transition to the second scene) and,
 // when the run is long enough, BACK later on. It can save the last frame as a PNG and prints
 // what it ran. With --board-check it runs the round board's layout check instead
-// (BoardCheck.h).
+// (BoardCheck.h); with --screen it takes a screenshot of a menu screen (ScreenCapture.h);
+// with --round it plays a round of the game (RoundPreview.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "BoardCheck.h"
+#include "RoundPreview.h"
 #include "PreviewRenderBackend.h"
+#include "ScreenCapture.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/Image.h"
@@ -97,6 +100,12 @@ std::string sceneLabel(Scene* scene) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--board-check") == 0) {
         return boardCheckMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--round") == 0) {
+        return roundPreviewMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--screen") == 0) {
+        return screenCaptureMain(argc, argv);
     }
     Options options;
     if (!parseOptions(argc, argv, options)) {

@@ -1,0 +1,10 @@
+#pragma once
+
+// A round of the real game on headless EGL: builds the round screen of a level on the packed
+// resources, plays it for a number of frames at dt = 1/60 s with taps (scripted, or by a
+// simple player that makes a line of three whenever one is on offer), prints what happened
+// and saves the last frame as a PNG.
+//
+// "--round LEVEL [--frames N] [--screenshot FILE] [--taps F:L,F:L...] [--size WxH]
+//  [--resources RES]": a tap F:L touches lane L (0..2) at frame F. Returns the process status.
+int roundPreviewMain(int argc, char** argv);

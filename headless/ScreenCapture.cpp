@@ -1,0 +1,134 @@
+#include "ScreenCapture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GLES2RenderBackend.h"
+#include "engine/render/gl/HeadlessEGLContext.h"
+#include "game/app/AppDelegate.h"
+#include "game/screens/PageHelp.h"
+#include "qvos/ui/QvScene.h"
+#include "qvos/ui/qv_init.h"
+#include "qvos/ui/qv_scene.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrameDt = 1.f / 60.f;
+
+struct CaptureOptions {
+    std::string screen;
+    std::string out;
+    std::string resources = ZORBLIX_RES_DIR;
+    int frames = 150;
+    int width = 1280;
+    int height = 720;
+};
+
+bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--screen" && hasValue) {
+            options.screen = argv[++i];
+        } else if (arg == "--out" && hasValue) {
+            options.out = argv[++i];
+        } else if (arg == "--resources" && hasValue) {
+            options.resources = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            char* end = nullptr;
+            const long frames = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || frames <= 0 || frames > 100000) {
+                return false;
+            }
+            options.frames = static_cast<int>(frames);
+        } else if (arg == "--size" && hasValue) {
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &options.width, &options.height, &tail) != 2 ||
+                options.width <= 0 || options.height <= 0 || options.width > 8192 ||
+                options.height > 8192) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    if (options.screen != "main" && options.screen != "help") {
+        return false;
+    }
+    if (options.out.empty()) {
+        options.out = "screen-" + options.screen + ".png";
+    }
+    return true;
+}
+
+}  // namespace
+
+int screenCaptureMain(int argc, char** argv) {
+    CaptureOptions options;
+    if (!parseCaptureOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s --screen main|help [--out FILE.png] [--frames N] [--size WxH] "
+                     "[--resources DIR]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<HeadlessEGLContext> egl =
+        HeadlessEGLContext::create(options.width, options.height, &error);
+    if (!egl) {
+        std::fprintf(stderr, "screen capture: no headless EGL context: %s\n", error.c_str());
+        return 1;
+    }
+    Director& director = Director::getInstance();
+    director.setOpenGLView(GLView::createWithRect(
+        "zorblix_headless",
+        Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)}));
+    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
+    FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
+    // A screenshot run talks to no server.
+    QvOnlineServices offline;
+    offline.sendHeartBeat = [] {};
+    offline.showAdEx = [](bool, bool, bool, bool, bool) {};
+    qv_initSetOnlineServices(offline);
+
+    int status = 0;
+    auto app = std::make_unique<AppDelegate>();
+    {
+        if (!app->finishLaunching()) {
+            std::fprintf(stderr, "screen capture: the game did not start\n");
+            status = 1;
+        } else {
+            director.mainLoop(kFrameDt);
+            if (options.screen == "help") {
+                qv_sceneReplace(PageHelp::createScene(), true);
+            }
+            for (int frame = 0; frame < options.frames; ++frame) {
+                director.mainLoop(kFrameDt);
+            }
+            auto* scene = dynamic_cast<QvScene*>(director.getRunningScene());
+            Image image;
+            if (director.getRenderer().readPixels(image) && image.saveToFile(options.out)) {
+                std::printf("screen %s (scene %s) after %d frames, %dx%d: %s, %zu draw calls\n",
+                            options.screen.c_str(), scene ? scene->getSceneName() : "<none>",
+                            options.frames, options.width, options.height, options.out.c_str(),
+                            director.getRenderer().getDrawCallsLastFrame());
+            } else {
+                std::fprintf(stderr, "screen capture: cannot write %s\n", options.out.c_str());
+                status = 1;
+            }
+        }
+    }
+    app.reset();
+    Director::reset();
+    egl.reset();
+    return status;
+}
