@@ -10,7 +10,7 @@
 #include "game/board/RoundRules.h"
 #include "game/board/TouchListener.h"
 #include "game/board/TouchRules.h"
-#include "game/screens/GameBgLayer.h"
+#include "game/round/GameBgLayer.h"
 
 namespace engine {
 class ProgressTimer;

@@ -1,7 +1,7 @@
 // The round screen's build, its frame, its touches and buttons, and the board's reports on the
 // candies. The effects, banners and celebrations are in PageGameEffects.cpp.
 
-#include "game/screens/PageGame.h"
+#include "game/round/PageGame.h"
 
 #include <cstdio>
 
@@ -13,10 +13,10 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/PageScene.h"
 #include "game/board/CandyKind.h"
+#include "game/round/CandySprite.h"
 #include "game/round/CellLayout.h"
 #include "game/round/FlowWord.h"
-#include "game/screens/CandySprite.h"
-#include "game/screens/My.h"
+#include "game/round/My.h"
 #include "game/screens/PageOver.h"
 #include "game/screens/PagePause.h"
 #include "game/state/PageData.h"

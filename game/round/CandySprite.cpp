@@ -1,4 +1,4 @@
-#include "game/screens/CandySprite.h"
+#include "game/round/CandySprite.h"
 
 #include "game/board/CandyKind.h"
 #include "qvos/ui/QvSprite.h"

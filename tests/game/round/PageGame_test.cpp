@@ -2,7 +2,7 @@
 // window: what is built for a level, where candies stand, what a short scripted round shows
 // and plays, the near-end warning, the control strip, and the goal through to the result.
 
-#include "game/screens/PageGame.h"
+#include "game/round/PageGame.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "MenuScreenFixture.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/board/CandyKind.h"
+#include "game/round/CandySprite.h"
 #include "game/round/FlowWord.h"
-#include "game/screens/CandySprite.h"
-#include "game/screens/GameBgLayer.h"
+#include "game/round/GameBgLayer.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
@@ -23,6 +22,7 @@
 #include "qvos/ui/QvSprite.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_scene.h"
+#include "tests/game/screens/MenuScreenFixture.h"
 
 namespace {
 

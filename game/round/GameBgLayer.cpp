@@ -1,4 +1,4 @@
-#include "game/screens/GameBgLayer.h"
+#include "game/round/GameBgLayer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/screens/My.h"
+#include "game/round/My.h"
 
 #include <algorithm>
 #include <cstdlib>
