@@ -18,7 +18,7 @@
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/board/BoardCell.h"
-#include "game/screens/PageGame.h"
+#include "game/round/PageGame.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvMenu.h"
