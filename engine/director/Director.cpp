@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -26,12 +27,32 @@ Director& Director::getInstance() {
     return *gDirector;
 }
 
+namespace {
+
+std::vector<std::function<void()>>& resetFunctions() {
+    static std::vector<std::function<void()>> functions;
+    return functions;
+}
+
+}  // namespace
+
+void Director::addResetFunction(std::function<void()> function) {
+    if (function) {
+        resetFunctions().push_back(std::move(function));
+    }
+}
+
 void Director::reset() {
     if (!gDirector) {
         return;
     }
     Director* director = gDirector;
     director->purge();
+    std::vector<std::function<void()>> functions;
+    functions.swap(resetFunctions());
+    for (const auto& function : functions) {
+        function();
+    }
     // Cached frames and font atlases hold textures of the renderer that goes away with this
     // director.
     SpriteFrameCache::destroyInstance();

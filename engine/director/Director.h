@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -26,6 +28,9 @@ public:
     // Tears the director down completely (scenes, scheduler and its callbacks, listeners) and
     // starts a fresh one on the next getInstance(). Tests call it between cases.
     static void reset();
+    // `function` runs once, at the next reset(), after the scenes are gone and before the
+    // engine's own caches are; for caches above the engine that hold engine objects.
+    static void addResetFunction(std::function<void()> function);
 
     // [SECTION] Frame loop
     // One frame: apply a pending scene change, advance the scheduler by dt (unless paused),

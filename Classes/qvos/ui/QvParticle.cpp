@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/director/Director.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/qv_screen.h"
 
@@ -28,7 +29,10 @@ QvParticle* QvParticle::create(const std::string& file) {
         prototype->release();
         return nullptr;
     }
-    // The cache keeps the creator's reference.
+    // The cache keeps the creator's reference, until the engine it was made for goes away.
+    if (cache.empty()) {
+        engine::Director::addResetFunction([] { QvParticle::purgeTemplates(); });
+    }
     cache.emplace(file, prototype);
     return prototype->cloneAndAutoRelease();
 }
@@ -48,7 +52,7 @@ size_t QvParticle::getTemplateCount() {
     return templates().size();
 }
 
-void QvParticle::purgeTemplatesForTests() {
+void QvParticle::purgeTemplates() {
     auto& cache = templates();
     for (auto& entry : cache) {
         entry.second->release();

@@ -22,8 +22,9 @@ public:
 
     // Number of cached templates.
     static size_t getTemplateCount();
-    // Releases every template. Tests only: in the game the cache lives as long as the process.
-    static void purgeTemplatesForTests();
+    // Releases every template; the engine's teardown (Director::reset) does it, so the
+    // templates never outlive the engine whose textures they hold.
+    static void purgeTemplates();
 
 protected:
     QvParticle() = default;

@@ -115,6 +115,12 @@ TEST_F(PageSceneTest, EveryScreenSceneHoldsOneWindowSizedLayerAndClonesToAnEqual
             }
         }
         EXPECT_EQ(backgrounds, screen.menuBackground ? 1 : 0);
+        // Shown once, as every screen the game builds is, so the scenes end their lives
+        // through the engine's exit and clean-up (held here across the frames that show them).
+        clone->retain();
+        harness().runScene(scene);
+        harness().runScene(clone);
+        clone->release();
     }
     EXPECT_TRUE(host_.calls.empty()) << "a picture or font could not be found";
 }

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         qv_hostSet(&host_);
-        QvParticle::purgeTemplatesForTests();
+        QvParticle::purgeTemplates();
         GameResourcesFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(storage_, ignored);

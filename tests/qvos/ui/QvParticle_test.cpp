@@ -130,12 +130,12 @@ const std::vector<Setting> kRadiusSettings = {
 class QvParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QvParticle::purgeTemplatesForTests();
+        QvParticle::purgeTemplates();
         folder_.write("particle/fire.plist", kGravityFile);
         folder_.write("particle/ring.plist", kRadiusFile);
         folder_.writePng("particle/spark.png", 4, 4);
     }
-    void TearDown() override { QvParticle::purgeTemplatesForTests(); }
+    void TearDown() override { QvParticle::purgeTemplates(); }
 
     engine::testing::EngineHarness harness_;
     ui_test::ScratchFolder folder_;
