@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/platform/Image.h"
+#include "tests/hosts/EglHostCommand.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ struct RunResult {
 
 RunResult runBoardCheck(const std::string& dir, int group) {
     const std::string log = dir + "/log.txt";
-    const std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " --board-check " + dir +
-                                " --group " + std::to_string(group) + " > " + log + " 2>&1";
+    const std::string command =
+        eglHostCommand(std::string(ZORBLIX_HEADLESS_BIN) + " --board-check " + dir + " --group " +
+                       std::to_string(group) + " > " + log + " 2>&1");
     RunResult run;
     const int status = std::system(command.c_str());
     run.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/platform/Image.h"
+#include "tests/hosts/EglHostCommand.h"
 
 namespace {
 
@@ -56,9 +57,13 @@ TEST_P(HeadlessScreenshotTest, RunsAndLeavesAPictureOfTheFrame) {
     const ScreenshotCase& c = GetParam();
     const std::string png = tempPng(c.name);
     std::remove(png.c_str());
-    const std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " --frames 90 --size " +
-                                std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                " --screenshot " + png + " " + c.extraArgs;
+    std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " --frames 90 --size " +
+                          std::to_string(c.width) + "x" + std::to_string(c.height) +
+                          " --screenshot " + png + " " + c.extraArgs;
+    // The null-renderer runs keep leak checking: they run the sample's code without the driver.
+    if (std::string(c.extraArgs).find("--null") == std::string::npos) {
+        command = eglHostCommand(command);
+    }
     ASSERT_EQ(run(command), 0) << command;
     engine::Image image;
     ASSERT_TRUE(image.initWithImageFile(png)) << "no readable PNG at " << png;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/platform/Image.h"
+#include "tests/hosts/EglHostCommand.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ protected:
     void capture(const std::string& arguments, const std::string& name, Capture& result) {
         const std::string png = dir_ + "/" + name + ".png";
         const std::string log = dir_ + "/" + name + ".txt";
-        const std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments +
-                                    " --out " + png + " > " + log + " 2>&1";
+        const std::string command =
+            eglHostCommand(std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments + " --out " + png +
+                           " > " + log + " 2>&1");
         const int status = std::system(command.c_str());
         result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(log);
