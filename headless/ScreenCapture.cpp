@@ -1,5 +1,7 @@
 #include "ScreenCapture.h"
 
+#include "CaptureScreens.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,7 +15,6 @@
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/app/AppDelegate.h"
-#include "game/screens/PageHelp.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_init.h"
 #include "qvos/ui/qv_scene.h"
@@ -61,7 +62,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options) {
             return false;
         }
     }
-    if (options.screen != "main" && options.screen != "help") {
+    if (!findCaptureScreen(options.screen)) {
         return false;
     }
     if (options.out.empty()) {
@@ -76,9 +77,12 @@ int screenCaptureMain(int argc, char** argv) {
     CaptureOptions options;
     if (!parseCaptureOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s --screen main|help [--out FILE.png] [--frames N] [--size WxH] "
-                     "[--resources DIR]\n",
+                     "usage: %s --screen NAME [--out FILE.png] [--frames N] [--size WxH] "
+                     "[--resources DIR]\nscreens:\n",
                      argv[0]);
+        for (const CaptureScreen& screen : captureScreens()) {
+            std::fprintf(stderr, "  %-12s %s\n", screen.name.c_str(), screen.what.c_str());
+        }
         return 2;
     }
     std::string error;
@@ -108,9 +112,11 @@ int screenCaptureMain(int argc, char** argv) {
             status = 1;
         } else {
             director.mainLoop(kFrameDt);
-            if (options.screen == "help") {
-                qv_sceneReplace(PageHelp::createScene(), true);
-            }
+            findCaptureScreen(options.screen)->show([&director](int frames) {
+                for (int frame = 0; frame < frames; ++frame) {
+                    director.mainLoop(kFrameDt);
+                }
+            });
             for (int frame = 0; frame < options.frames; ++frame) {
                 director.mainLoop(kFrameDt);
             }
