@@ -13,13 +13,13 @@ build: setup
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# The engine sample: in a window where there is a display, otherwise a headless run (PLAY is
-# tapped at frame 120, BACK at 180) whose last frame is saved as build/sample.png.
+# The game: in a window where there is a display, otherwise a headless run of the main menu
+# whose last frame is saved as build/main.png.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  build/$(PRESET)/desktop/zorblix; \
 	else \
-	  build/$(PRESET)/headless/zorblix_headless --frames 240 --screenshot build/sample.png; \
+	  build/$(PRESET)/headless/zorblix_headless --screen main --out build/main.png; \
 	fi
 
 test: build

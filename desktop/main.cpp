@@ -1,5 +1,7 @@
-// Desktop host: the engine sample in an SDL2 window with an OpenGL ES 2.0 context (Mesa on
-// X11 or Wayland). The mouse is a single touch, touch screens give real multi-touch, resizing
+// Desktop host: the game (or, with --sample, the engine sample) in an SDL2 window with an
+// OpenGL ES 2.0 context (Mesa on X11 or Wayland). The game reads the packed resources this
+// build writes unless --resources names another folder; it talks to no server but the one its
+// settings name. The mouse is a single touch, touch screens give real multi-touch, resizing
 // re-fits the design resolution, minimising or losing focus sends the app to the background,
 // and sound goes through SDL2_mixer. The window is the GL view's window frame, so the
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
@@ -24,10 +26,12 @@
 #include "engine/director/WindowFrame.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
+#include "game/app/AppDelegate.h"
 #include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
@@ -48,6 +52,8 @@ struct Options {
     int frames = 0;  // 0: until the window is closed
     std::string screenshot;
     int loseContextAt = 0;  // frame at which a lost context is simulated; 0 never
+    bool sample = false;    // the engine sample instead of the game
+    std::string resources = ZORBLIX_RES_DIR;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -73,6 +79,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--lose-context-at") {
             if (!number(options.loseContextAt))
                 return false;
+        } else if (arg == "--sample") {
+            options.sample = true;
+        } else if (arg == "--resources" && i + 1 < argc) {
+            options.resources = argv[++i];
         } else {
             return false;
         }
@@ -101,7 +111,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         window_ = SDL_CreateWindow(
-            "Zorblix engine sample", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+            "Zorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
             kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -308,7 +318,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s [--frames N] [--screenshot FILE.png] [--lose-context-at N]\n",
+                     "usage: %s [--frames N] [--screenshot FILE.png] [--lose-context-at N] "
+                     "[--sample | --resources DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -344,9 +355,24 @@ int main(int argc, char** argv) {
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
-        auto app = std::make_unique<sample::SampleApplication>();
-        if (!app->finishLaunching()) {
-            std::fprintf(stderr, "the sample did not start: %s\n", app->getError().c_str());
+        std::unique_ptr<Application> app;
+        std::string startError;
+        if (options.sample) {
+            auto sampleApp = std::make_unique<sample::SampleApplication>();
+            if (!sampleApp->finishLaunching()) {
+                startError = "the sample did not start: " + sampleApp->getError();
+            }
+            app = std::move(sampleApp);
+        } else {
+            FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
+            app = std::make_unique<AppDelegate>();
+            if (!app->finishLaunching()) {
+                startError =
+                    "the game did not start (are the resources in " + options.resources + "?)";
+            }
+        }
+        if (!startError.empty()) {
+            std::fprintf(stderr, "%s\n", startError.c_str());
             status = 1;
         } else {
             std::printf("zorblix: %dx%d pixels, %s, vsync %s, %d dpi\n", pw, ph,

@@ -99,27 +99,35 @@ TEST(HeadlessOptionsTest, ReportsAScreenshotThatCannotBeWritten) {
     EXPECT_EQ(run(command), 1);
 }
 
-// The window host under a virtual X server, when one can be started here.
+// The window host under a virtual X server, when one can be started here: the game (its main
+// menu, drawn again after a lost context) and the engine sample.
 TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
     if (run("command -v xvfb-run") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const std::string png = tempPng("desktop");
-    std::remove(png.c_str());
-    // Under the sanitizers, leak checking is off for this one process: the D-Bus client and
-    // the X11 GL driver that SDL loads keep allocations past exit by design. The engine and the
-    // sample scene are leak-checked by the headless runs above, which execute the same code.
-    const std::string command =
-        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
-        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
-        std::string(ZORBLIX_DESKTOP_BIN) + " --frames 60 --lose-context-at 30 --screenshot " + png;
-    ASSERT_EQ(run(command), 0) << command;
-    engine::Image image;
-    ASSERT_TRUE(image.initWithImageFile(png));
-    EXPECT_EQ(image.getWidth(), 1280);
-    EXPECT_EQ(image.getHeight(), 720);
-    EXPECT_GT(distinctColours(image), 50u);
-    std::remove(png.c_str());
+    for (const char* program : {"", "--sample"}) {
+        SCOPED_TRACE(*program ? program : "the game");
+        const std::string png = tempPng("desktop");
+        std::remove(png.c_str());
+        // Under the sanitizers, leak checking is off for this one process: the D-Bus client and
+        // the X11 GL driver that SDL loads keep allocations past exit by design. The engine and
+        // the screens are leak-checked by the headless runs and the screen tests.
+        // The game keeps its save record in a folder of the test's own, not the user's.
+        const std::string command =
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+            "ZORBLIX_WRITABLE_DIR=" +
+            ::testing::TempDir() +
+            " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
+            std::string(ZORBLIX_DESKTOP_BIN) + " " + program +
+            " --frames 60 --lose-context-at 30 --screenshot " + png;
+        ASSERT_EQ(run(command), 0) << command;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(png));
+        EXPECT_EQ(image.getWidth(), 1280);
+        EXPECT_EQ(image.getHeight(), 720);
+        EXPECT_GT(distinctColours(image), 50u);
+        std::remove(png.c_str());
+    }
 }
 
 }  // namespace
