@@ -5,7 +5,9 @@
 // re-fits the design resolution, minimising or losing focus sends the app to the background,
 // and sound goes through SDL2_mixer. The window is the GL view's window frame, so the
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
-// tall frame on a small desktop, F3 turns the window between landscape and portrait.
+// tall frame on a small desktop, F3 turns the window between landscape and portrait. Two
+// development aids: F4 turns the rect hints on and off (a click then logs which code made the
+// node under it), F5 shows or hides the scan line grid.
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -32,6 +34,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "game/app/AppDelegate.h"
+#include "qvos/ui/QvRectHint.h"
+#include "qvos/ui/qv_scanline.h"
 #include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
@@ -200,6 +204,10 @@ public:
                     qv_frameSwitchZoom();
                 } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F3) {
                     qv_frameSetLandscape(!qv_frameIsLandscape());
+                } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F4) {
+                    QvRectHint::setGlobalEnabled(!QvRectHint::isGlobalEnabled());
+                } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F5) {
+                    qv_scanLineSwitch();
                 }
                 return e.key.keysym.sym != SDLK_ESCAPE;
             case SDL_MOUSEBUTTONDOWN:

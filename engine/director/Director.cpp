@@ -98,6 +98,7 @@ void Director::mainLoop(float dt) {
         deltaTime_ = dt;
         drawScene();
         ++totalFrames_;
+        totalTime_ += dt;
     }
     AutoreleasePool::getInstance().clear();
 }

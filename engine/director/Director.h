@@ -40,6 +40,9 @@ public:
     float getAnimationInterval() const { return animationInterval_; }
     float getDeltaTime() const { return deltaTime_; }
     unsigned long long getTotalFrames() const { return totalFrames_; }
+    // Seconds of frames run so far (the sum of every drawn frame's dt, paused or not): a clock
+    // that advances with the frame loop, so fixed-dt runs see it advance deterministically.
+    double getTotalTime() const { return totalTime_; }
 
     // A paused director still draws but advances no timer or action.
     void pause();
@@ -117,6 +120,7 @@ private:
     float animationInterval_ = 1.f / 60.f;
     float deltaTime_ = 0.f;
     unsigned long long totalFrames_ = 0;
+    double totalTime_ = 0.0;
     bool paused_ = false;
     bool invalid_ = false;
     bool purgeRequested_ = false;

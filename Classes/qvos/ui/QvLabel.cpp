@@ -135,4 +135,15 @@ void QvLabel::applyScale() {
     engine::Label::setScale(logicalScaleX_ * scaleFactorX_, logicalScaleY_ * scaleFactorY_);
 }
 
-void QvLabel::assignStackLevel(int /*level*/) {}
+void QvLabel::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvLabel", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
+
+void QvLabel::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    rectHint_.visit(this, renderer, parentTransform,
+                    [&] { engine::Label::visit(renderer, parentTransform); });
+}

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Label.h"
+#include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/QvTouchable.h"
 
 // The framework's text label: it keeps its text in the framework's GBK form (and, on request,
@@ -59,10 +60,12 @@ public:
     float getScaleY() const { return logicalScaleY_; }
 
     // [SECTION] Creation sites
-    // Development builds attach a rect hint naming the creator `level` frames up; this build
-    // records no creation sites and makes no hints, so nothing is attached (and a negative
-    // level has no hint to drop).
+    // Level >= 0: attaches a rect hint (kind "QvLabel") naming the creator `level` calls above
+    // the caller of this function, when that record has a line; level < 0 drops the hint.
+    // The phone build records no creation sites, so nothing is ever attached there.
     void assignStackLevel(int level);
+    // Draws the rect hint, when one is showing, around the usual visit.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
 protected:
     QvLabel(engine::TextHAlignment hAlignment, engine::TextVAlignment vAlignment);
@@ -70,6 +73,8 @@ protected:
 
 private:
     void applyScale();
+
+    QvRectHintHolder rectHint_;
 
     // The engine node receives the logical values combined with these; nothing changes them,
     // so today they pass the logical values through unchanged.

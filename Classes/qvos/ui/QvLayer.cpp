@@ -13,4 +13,15 @@ QvLayer* QvLayer::create() {
     return created;
 }
 
-void QvLayer::assignStackLevel(int /*level*/) {}
+void QvLayer::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvLayer", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
+
+void QvLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    rectHint_.visit(this, renderer, parentTransform,
+                    [&] { engine::Layer::visit(renderer, parentTransform); });
+}

@@ -12,9 +12,10 @@ namespace {
 
 const engine::Color3B kDisabledLabelTint{127, 127, 127};
 
+// Called by every create function: the creator is two calls above this one.
 QvMenu* finishCreation(QvMenu* menu) {
     if (menu) {
-        menu->assignStackLevel(1);
+        menu->assignStackLevel(2);
     }
     return menu;
 }
@@ -196,9 +197,22 @@ std::wstring QvMenu::getWString() const {
     return label ? label->getWString() : std::wstring();
 }
 
-void QvMenu::assignStackLevel(int /*level*/) {}
+void QvMenu::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvMenu", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
 
-void QvMenu::assignFileLine(const std::string& /*file*/, int /*line*/) {}
+void QvMenu::assignFileLine(const std::string& file, int line) {
+    rectHint_.attachFileLine("QvMenu", this, file, line);
+}
+
+void QvMenu::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    rectHint_.visit(this, renderer, parentTransform,
+                    [&] { engine::Menu::visit(renderer, parentTransform); });
+}
 
 // [SECTION] Scroll view and touches
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "qvos/ui/QvMenuItem.h"
+#include "qvos/ui/QvRectHint.h"
 
 class QvScrollView;
 
@@ -92,9 +93,13 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
 
-    // Creation sites are not recorded in this build, so no debug hint is attached.
+    // A rect hint (kind "QvMenu") naming the creator: `level` calls above the caller of
+    // assignStackLevel (a negative level drops the hint), or an explicit file and line
+    // (ignored unless both are given). The phone build never attaches one.
     void assignStackLevel(int level);
     void assignFileLine(const std::string& file, int line);
+    // Draws the rect hint, when one is showing, around the usual visit.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
 protected:
     QvMenu() = default;
@@ -106,6 +111,7 @@ private:
     // may be gone, so it is never touched then.
     QvScrollView* enclosingScrollView() const;
 
+    QvRectHintHolder rectHint_;
     bool isLabel_ = false;
     bool effectEnabled_ = true;
     float effectDuration_ = 0.15f;

@@ -54,9 +54,17 @@ bool QvPageView::init(const engine::Size& size, float marginRatio) {
     return true;
 }
 
-void QvPageView::assignStackLevel(int /*level*/) {}
+void QvPageView::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvPageView", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
 
-void QvPageView::assignFileLine(const std::string& /*file*/, int /*line*/) {}
+void QvPageView::assignFileLine(const std::string& file, int line) {
+    rectHint_.attachFileLine("QvPageView", this, file, line);
+}
 
 void QvPageView::setPageViewDelegate(QvPageViewDelegate* delegate) {
     if (!delegate) {

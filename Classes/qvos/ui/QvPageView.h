@@ -85,6 +85,7 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
+    // As QvScrollView's, under the kind name "QvPageView".
     void assignStackLevel(int level) override;
     void assignFileLine(const std::string& file, int line) override;
 

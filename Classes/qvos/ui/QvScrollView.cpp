@@ -114,9 +114,17 @@ bool QvScrollView::initWithContentSize(const engine::Size& size) {
     return true;
 }
 
-void QvScrollView::assignStackLevel(int /*level*/) {}
+void QvScrollView::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvScrollView", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
 
-void QvScrollView::assignFileLine(const std::string& /*file*/, int /*line*/) {}
+void QvScrollView::assignFileLine(const std::string& file, int line) {
+    rectHint_.attachFileLine("QvScrollView", this, file, line);
+}
 
 // [SECTION] Geometry
 
@@ -699,6 +707,12 @@ void QvScrollView::visit(engine::Renderer& renderer,
     if (!isVisible()) {
         return;
     }
+    rectHint_.visit(this, renderer, parentTransform,
+                    [&] { visitClipped(renderer, parentTransform); });
+}
+
+void QvScrollView::visitClipped(engine::Renderer& renderer,
+                                const engine::AffineTransform& parentTransform) {
     if (clippingToBounds_) {
         const engine::Rect box = getViewRect();
         renderer.addCustomCommand(getGlobalZOrder(), [box] {

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionTween.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "qvos/ui/QvRectHint.h"
 
 namespace engine {
 class Event;
@@ -123,12 +124,14 @@ public:
     void pause(engine::Ref* sender);
     void resume(engine::Ref* sender);
 
-    // Creation sites are not recorded in this build, so no debug hint is attached.
+    // A rect hint (kind "QvScrollView") naming the creator: `level` calls above the caller
+    // of assignStackLevel (a negative level drops the hint), or an explicit file and line
+    // (ignored unless both are given). The phone build never attaches one.
     virtual void assignStackLevel(int level);
     virtual void assignFileLine(const std::string& file, int line);
 
     // [SECTION] Drawing: children with negative z, the view, the rest, all inside the view
-    // rectangle pushed on the scissor stack.
+    // rectangle pushed on the scissor stack; a showing rect hint is drawn outside the clip.
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
     // A view leaving the scene forgets its touches: their ends would never reach it.
@@ -136,6 +139,12 @@ public:
 
 protected:
     QvScrollView();
+    // The view's rect hint; subclasses attach theirs under their own kind name.
+    QvRectHintHolder rectHint_;
+
+    // The visit inside the view rectangle on the scissor stack.
+    void visitClipped(engine::Renderer& renderer, const engine::AffineTransform& parentTransform);
+
     ~QvScrollView() override;
     bool init() override;
     virtual bool initWithContentSize(const engine::Size& size);

@@ -80,4 +80,15 @@ void QvSprite::updateColor() {
     }
 }
 
-void QvSprite::assignStackLevel(int /*level*/) {}
+void QvSprite::assignStackLevel(int level) {
+    if (level < 0) {
+        rectHint_.drop();
+        return;
+    }
+    rectHint_.attach("QvSprite", this, QvStackInfo::getInfoByStackLevel(level + 1));
+}
+
+void QvSprite::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+    rectHint_.visit(this, renderer, parentTransform,
+                    [&] { engine::Sprite::visit(renderer, parentTransform); });
+}

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/QvTouchable.h"
 
 // The framework's picture node: it finds a picture through the packed-image registry (loading
@@ -25,8 +26,10 @@ public:
     virtual bool initDDWithSpriteFrameName(const std::string& name);
 
     void ignoreAnchorPointForPosition(bool ignore) { setIgnoreAnchorPointForPosition(ignore); }
-    // As QvLabel::assignStackLevel: nothing is attached in this build.
+    // As QvLabel::assignStackLevel, under the kind name "QvSprite".
     void assignStackLevel(int level);
+    // Draws the rect hint, when one is showing, around the usual visit.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
 
 protected:
     QvSprite();
@@ -39,4 +42,6 @@ protected:
 private:
     // A png1 picture goes to its design position on screen.
     void placeIfPng1(const std::string& name);
+
+    QvRectHintHolder rectHint_;
 };

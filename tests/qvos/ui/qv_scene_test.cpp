@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -382,12 +384,16 @@ TEST_F(SceneStackTest, StackStringAndCanPop) {
 
 TEST(QvSceneTest, DefaultsNameAndCloning) {
     EngineHarness harness;
+    const int createLine = __LINE__ + 1;
     QvScene* scene = QvScene::create();
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->getSceneName(), "<null>");
     EXPECT_EQ(scene->getTransition(), QvScene::NONE);
-    EXPECT_STREQ(scene->getCreationFile(), "");
-    EXPECT_EQ(scene->getCreationLine(), 0);
+    // Development builds record where the scene was made.
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::equivalent(scene->getCreationFile(), __FILE__, error))
+        << scene->getCreationFile();
+    EXPECT_EQ(scene->getCreationLine(), createLine);
     EXPECT_THROW(scene->cloneScene(), std::bad_function_call);
 
     int calls = 0;
