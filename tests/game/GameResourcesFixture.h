@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/GLView.h"
 #include "engine/platform/AudioEngine.h"
@@ -21,6 +22,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_app_settings.h"
+#include "qvos/core/qv_data.h"
 #include "qvos/core/qv_file.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/ui/QvPlayer.h"
@@ -63,6 +65,41 @@ protected:
     static engine::NullAudioBackend& audio() {
         return dynamic_cast<engine::NullAudioBackend&>(
             engine::AudioEngine::getInstance()->getBackend());
+    }
+
+    // Registers every packed sheet, as the application's start does.
+    static void parseEverySheet() {
+        for (const auto& entry : std::filesystem::directory_iterator(ZORBLIX_RES_DIR)) {
+            if (entry.path().extension() == ".plist") {
+                qv_gateParsePlist(entry.path().filename().string());
+            }
+        }
+    }
+
+    // The children of `node` that are a T, in drawing order.
+    template <class T>
+    static std::vector<T*> childrenOf(const engine::Node* node) {
+        std::vector<T*> found;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(child)) {
+                found.push_back(t);
+            }
+        }
+        return found;
+    }
+
+    // The save record as a fresh start would read it from the store, once the save asked for
+    // in the last frame has been written (one more frame runs first).
+    SaveRecord storedRecord() {
+        harness().step();
+        std::vector<unsigned char> bytes(SaveRecord::kSize + 1);
+        const int n = qv_dataLoad("data", bytes.data(), static_cast<int>(bytes.size()));
+        SaveRecord record;
+        EXPECT_EQ(n, SaveRecord::kSize) << "no record of the right size was saved";
+        if (n == SaveRecord::kSize) {
+            record.fromBytes(bytes.data());
+        }
+        return record;
     }
 
     RecordingHost host_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/screens/PageMain.h"
 #include "game/screens/PageOver.h"
 #include "game/screens/PagePause.h"
+#include "game/state/PageData.h"
 #include "qvos/core/qv_platform_log.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_gate.h"
@@ -31,7 +33,9 @@ struct Screen {
     QvScene* (*createScene)();
     bool (*isScreen)(engine::Node*);
     QvScene* (*sceneOf)(engine::Node*);  // the layer's own getQvScene()
-    bool menuBackground;
+    // The picture behind everything: the menu background (the whole canvas) or, on the panel
+    // screens, the still picture of the screen below read back at half the window's size.
+    engine::Size background;
     size_t sceneChildren;  // the layer, plus the main menu's touch catcher below it
 };
 
@@ -45,23 +49,29 @@ QvScene* sceneOf(engine::Node* node) {
     return static_cast<Page*>(node)->getQvScene();
 }
 
+constexpr engine::Size kCanvas{1280.f, 720.f};
+constexpr engine::Size kStill{640.f, 360.f};
+constexpr engine::Size kNone{0.f, 0.f};
+
 const Screen kScreens[] = {
-    {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, true, 2},
-    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>, true, 1},
+    {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, kCanvas, 2},
+    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>,
+     kCanvas, 1},
     {"PageEnterGame", &PageEnterGame::createScene, &is<PageEnterGame>, &sceneOf<PageEnterGame>,
-     false, 1},
-    {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, false, 1},
-    {"PagePause", &PagePause::createScene, &is<PagePause>, &sceneOf<PagePause>, false, 1},
-    {"PageHelp", &PageHelp::createScene, &is<PageHelp>, &sceneOf<PageHelp>, false, 1},
+     kStill, 1},
+    {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, kStill, 1},
+    {"PagePause", &PagePause::createScene, &is<PagePause>, &sceneOf<PagePause>, kStill, 1},
+    {"PageHelp", &PageHelp::createScene, &is<PageHelp>, &sceneOf<PageHelp>, kNone, 1},
 };
 
 class PageSceneTest : public GameResourcesFixture {
 protected:
     void SetUp() override {
         GameResourcesFixture::SetUp();
-        for (const char* sheet : {"p1-bg.plist", "p1.plist", "p16.plist"}) {
-            qv_gateParsePlist(sheet);
-        }
+        parseEverySheet();
+        // The level selection of a new player opens the daily panel over itself; here only the
+        // screen's own scene is looked at.
+        PageData::getInstance()->dailyShown = true;
     }
 
     // Checks one scene of `screen` and returns its layer.
@@ -104,17 +114,16 @@ TEST_F(PageSceneTest, EveryScreenSceneHoldsOneWindowSizedLayerAndClonesToAnEqual
         engine::Node* cloneLayer = checkScene(screen, clone);
         EXPECT_NE(cloneLayer, layer);
 
-        // The menu screens draw the menu background (the whole canvas) behind everything.
         int backgrounds = 0;
         for (engine::Node* child : layer->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             if (sprite && child->getLocalZOrder() == PageBackGround::kBackgroundZOrder) {
                 ++backgrounds;
                 EXPECT_NE(sprite->getTexture(), nullptr);
-                EXPECT_EQ(sprite->getContentSize(), (engine::Size{1280.f, 720.f}));
+                EXPECT_EQ(sprite->getContentSize(), screen.background);
             }
         }
-        EXPECT_EQ(backgrounds, screen.menuBackground ? 1 : 0);
+        EXPECT_EQ(backgrounds, screen.background.width > 0.f ? 1 : 0);
         // Shown once, as every screen the game builds is, so the scenes end their lives
         // through the engine's exit and clean-up (held here across the frames that show them).
         clone->retain();

@@ -33,11 +33,7 @@ class PageGameTest : public MenuScreenFixture {
 protected:
     void SetUp() override {
         MenuScreenFixture::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(ZORBLIX_RES_DIR)) {
-            if (entry.path().extension() == ".plist") {
-                qv_gateParsePlist(entry.path().filename().string());
-            }
-        }
+        parseEverySheet();
         GameBgLayer::resetSharedSceneryCounters();
         RoundRules::resetSharedShieldFrames();
         qv_randSeed(7);
@@ -73,16 +69,6 @@ protected:
         return audioCalls(Kind::PlayEffect, sound, from);
     }
 
-    template <class T>
-    static std::vector<T*> childrenOf(engine::Node* node) {
-        std::vector<T*> found;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* t = dynamic_cast<T*>(child)) {
-                found.push_back(t);
-            }
-        }
-        return found;
-    }
 };
 
 TEST_F(PageGameTest, BuildsTheRoundOfEachLevelGroup) {

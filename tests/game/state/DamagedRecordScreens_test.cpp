@@ -27,11 +27,7 @@ class DamagedRecordScreens : public MenuScreenFixture {
 protected:
     void SetUp() override {
         MenuScreenFixture::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(ZORBLIX_RES_DIR)) {
-            if (entry.path().extension() == ".plist") {
-                qv_gateParsePlist(entry.path().filename().string());
-            }
-        }
+        parseEverySheet();
     }
 
     // Stores `bytes` as the record and has the player state read it afresh.

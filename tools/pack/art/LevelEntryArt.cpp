@@ -26,7 +26,7 @@ constexpr double kCloseR = 36;
 constexpr double kPlateX = 640, kPlateY = kSharedPanel.y + 12;
 // The game writes each prop's count at 0.8 (diamond props 0.76) button widths left of its buy
 // button and its flying sparkle starts at 1.37 widths: the prop's picture stands there.
-constexpr double kBuyW = 112, kBuyH = 60;
+constexpr double kBuyW = 120, kBuyH = 60;
 constexpr double kPropOffset = 1.37 * kBuyW;
 constexpr double kPropSize = 76;
 constexpr double kStartX = 640, kStartY = kSharedPanel.y + kSharedPanel.h - 78;
@@ -40,7 +40,7 @@ Slot slotOf(int prop) {
     constexpr double kPitch = 80;  // four rows clear of the START button below them
     if (prop < 4)
         return {560, kSharedPanel.y + 104 + prop * kPitch};
-    return {875, kSharedPanel.y + 144 + (prop - 4) * kPitch};
+    return {870, kSharedPanel.y + 144 + (prop - 4) * kPitch};
 }
 
 void drawPanel(cairo_t* cr) {
@@ -67,16 +67,17 @@ void drawLevelPlate(cairo_t* cr) {
                       draw::shade(c, -0.65), 3.5, draw::Align::Right);
 }
 
-// Buy button of a prop: the currency at the left, the price is written right of it.
+// Buy button of a prop: the currency at the left edge, clear of the price that the game
+// writes centred 10 units right of the button's centre.
 void drawBuyButton(cairo_t* cr, int prop) {
     const Slot s = slotOf(prop);
     const bool diamonds = prop >= 4;
     draw::button(cr, s.x - kBuyW / 2, s.y - kBuyH / 2, kBuyW, kBuyH,
                  diamonds ? palette::kButtonBlue : palette::kButtonGreen);
     if (diamonds) {
-        draw::diamond(cr, s.x - 37, s.y - 2, 15);
+        draw::diamond(cr, s.x - 42, s.y - 2, 13);
     } else {
-        draw::coin(cr, s.x - 37, s.y - 2, 15);
+        draw::coin(cr, s.x - 42, s.y - 2, 13);
     }
 }
 
