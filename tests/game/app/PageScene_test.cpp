@@ -55,8 +55,8 @@ constexpr engine::Size kNone{0.f, 0.f};
 
 const Screen kScreens[] = {
     {"PageMain", &PageMain::createScene, &is<PageMain>, &sceneOf<PageMain>, kCanvas, 2},
-    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>,
-     kCanvas, 1},
+    {"PageLevelBag", &PageLevelBag::createScene, &is<PageLevelBag>, &sceneOf<PageLevelBag>, kCanvas,
+     1},
     {"PageEnterGame", &PageEnterGame::createScene, &is<PageEnterGame>, &sceneOf<PageEnterGame>,
      kStill, 1},
     {"PageOver", &PageOver::createScene, &is<PageOver>, &sceneOf<PageOver>, kStill, 1},
