@@ -20,6 +20,7 @@
 #include "engine/director/Director.h"
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
+#include "game/app/StillBackground.h"
 #include "game/round/FlowWord.h"
 #include "game/round/My.h"
 #include "game/round/PageGame.h"
@@ -35,7 +36,6 @@
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
-#include "qvos/ui/qv_snapshot.h"
 
 namespace {
 
@@ -63,8 +63,6 @@ constexpr float kCountFactor[PageEnterGame::kPropCount] = {0.8f,  0.8f,  0.8f, 0
                                                            0.76f, 0.76f, 0.76f};
 constexpr float kFlightStartFactor = 1.37f;
 constexpr float kFlightDuration = 0.45f;
-constexpr unsigned char kFadedBackground = 125;
-constexpr float kBackgroundFade = 1.f;
 constexpr int kFlowWordZOrder = 10;
 constexpr int kLabelZOrder = 1;
 constexpr int kUnlockParticleZOrder = 3;
@@ -170,14 +168,7 @@ bool PageEnterGame::init() {
 }
 
 void PageEnterGame::addBackground() {
-    background_ = qv_snapShootSprite(true);
-    if (!background_) {
-        return;
-    }
-    addChild(background_, -100);
-    if (previousSceneName_ == kLevelBagScene) {
-        background_->runAction(FadeTo::create(kBackgroundFade, kFadedBackground));
-    }
+    background_ = StillBackground::addTo(this, previousSceneName_ == kLevelBagScene);
 }
 
 void PageEnterGame::addPanelHead() {

@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
+#include "game/app/StillBackground.h"
 #include "game/round/My.h"
 #include "game/round/PageGame.h"
 #include "game/screens/BoardLayer.h"
@@ -30,7 +31,6 @@
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
-#include "qvos/ui/qv_snapshot.h"
 
 namespace {
 
@@ -52,8 +52,6 @@ constexpr const char* kStarParticle = "particle/star.plist";
 constexpr const char* kScoreFont = "fonts/j-64.fnt";
 constexpr const char* kCountdownFont = "fonts/j-128.fnt";
 
-constexpr int kBackgroundZOrder = -100;
-constexpr unsigned char kDimmedRoundOpacity = 125;
 // The bar is added before the panel but drawn over it.
 constexpr int kCurrencyBarZOrder = 1;
 constexpr int kScoreBoardZOrder = 2;
@@ -139,16 +137,7 @@ bool PageOver::init() {
 }
 
 void PageOver::addBackground() {
-    const bool overRound = std::strcmp(runningSceneName(), "PageGame") == 0;
-    // The screen last drawn, at half resolution, spread over the visible width.
-    QvSprite* still = qv_snapShootSprite(true);
-    if (!still) {
-        return;
-    }
-    addChild(still, kBackgroundZOrder);
-    if (overRound) {
-        still->runAction(FadeTo::create(1.f, kDimmedRoundOpacity));
-    }
+    StillBackground::addTo(this, std::strcmp(runningSceneName(), "PageGame") == 0);
 }
 
 QvSprite* PageOver::addPanelPicture(int zOrder) {

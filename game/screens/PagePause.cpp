@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/actions/ActionFade.h"
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
+#include "game/app/StillBackground.h"
 #include "game/round/PageGame.h"
 #include "game/screens/BoardLayer.h"
 #include "game/screens/PageLevelBag.h"
@@ -18,7 +18,6 @@
 #include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
 #include "qvos/ui/qv_share.h"
-#include "qvos/ui/qv_snapshot.h"
 
 namespace {
 
@@ -62,12 +61,8 @@ bool PagePause::init() {
     if (!engine::Layer::init()) {
         return false;
     }
-    // The round as it was last drawn, at half resolution, spread over the visible width.
-    stillPicture_ = qv_snapShootSprite(true);
-    if (stillPicture_) {
-        addChild(stillPicture_, kStillZOrder);
-        stillPicture_->runAction(engine::FadeTo::create(kStillFade, kStillOpacity));
-    }
+    // The round as it was last drawn, dimmed.
+    stillPicture_ = StillBackground::addTo(this, true);
 
     PageData::getInstance()->curScreen = kScreenNumber;
     currencyBar = BoardLayer::create();

@@ -28,10 +28,6 @@ public:
     static constexpr int kQuitTag = 4;
     static constexpr int kShareTag = 5;
     static constexpr int kMoreAppsTag = 6;
-    // The still picture of the round fades to this opacity over kStillFade seconds.
-    static constexpr unsigned char kStillOpacity = 125;
-    static constexpr float kStillFade = 1.f;
-    static constexpr int kStillZOrder = -100;
     // The value of the player state's curScreen while this screen is shown.
     static constexpr int kScreenNumber = 6;
 
