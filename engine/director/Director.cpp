@@ -83,6 +83,9 @@ Director::~Director() {
     // live until teardown (at-exit hooks) are finally released.
     scheduler_->unscheduleAll();
     releaseAndNull(scheduler_);
+    // Nodes that were given actions but never shown are held by nothing but those actions
+    // (and hold the manager in turn): dropping every action frees them and the manager.
+    actionManager_->removeAllActions();
     releaseAndNull(actionManager_);
     delete renderer_;
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionDelay.h"
 #include "engine/director/Application.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
 
@@ -280,6 +282,33 @@ TEST_F(DirectorTest, ApplicationLifeCycleRaisesTheCustomEventsAfterTheHandlers) 
     app.enterForeground();
     EXPECT_EQ(app.log,
               (Log{"app.background", "event.background", "app.foreground", "event.foreground"}));
+}
+
+// A node that says when it is destroyed.
+class CountedNode : public Node {
+public:
+    static CountedNode* create(int* destroyed) {
+        auto* node = new CountedNode(destroyed);
+        return autoreleaseIfInitialised(node, node->init());
+    }
+    ~CountedNode() override { ++*destroyed_; }
+
+private:
+    explicit CountedNode(int* destroyed) : destroyed_(destroyed) {}
+    int* destroyed_;
+};
+
+TEST(DirectorTeardown, NodesKeptOnlyByTheirActionsGoWithTheDirector) {
+    int destroyed = 0;
+    {
+        EngineHarness harness;
+        // Built, given an action and dropped without ever being shown: only the action manager
+        // still holds it (the action waits for the node to enter a running scene).
+        CountedNode::create(&destroyed)->runAction(DelayTime::create(5.f));
+        harness.step(3);
+        EXPECT_EQ(destroyed, 0) << "a node with a pending action lives while the engine runs";
+    }
+    EXPECT_EQ(destroyed, 1) << "tearing the engine down releases what only actions kept";
 }
 
 }  // namespace
