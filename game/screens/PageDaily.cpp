@@ -312,7 +312,10 @@ void PageDaily::flyDaimond(engine::Node* sprite) {
 
 void PageDaily::backMenu(QvMenu*) {
     PageData* data = PageData::getInstance();
-    if (data->dailyTipPending) {
+    // The first reward must be claimed before the panel closes. A record that still asks for
+    // the hint while day 1 cannot be claimed here would otherwise keep the panel up for good.
+    const bool firstRewardOnOffer = !isClaimed(data, 0) && data->dailyOffer == 0;
+    if (data->dailyTipPending && firstRewardOnOffer) {
         return;
     }
     data->dailyShown = true;

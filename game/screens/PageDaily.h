@@ -69,9 +69,9 @@ public:
     // End of a claimed diamond's flight: the balance shows, "+n" floats over it, and the
     // level selection is built anew after the panel.
     void flyDaimond(engine::Node* sprite);
-    // The close button: nothing while the first-reward hint is pending; otherwise the check
-    // stays silent until the program starts again, and the level selection is built anew
-    // after the panel.
+    // The close button: nothing while the first reward waits on this panel to be claimed;
+    // otherwise the check stays silent until the program starts again, and the level
+    // selection is built anew after the panel.
     void backMenu(QvMenu* button);
 
     // Touches outside the buttons are kept and go nowhere.

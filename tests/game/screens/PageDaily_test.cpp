@@ -393,6 +393,25 @@ TEST_F(PageDailyTest, ANewPlayerIsPointedAtDayOneAndCannotCloseBeforeClaiming) {
     EXPECT_EQ(stored.dailyDate, 1);
 }
 
+TEST_F(PageDailyTest, AHintLeftOverFromADamagedRecordDoesNotKeepThePanelUp) {
+    // The hint still asked for, though day 1 was claimed today: no day can be claimed.
+    PageData* data = PageData::getInstance();
+    ASSERT_EQ(data->dailyTipPending, 1);
+    setState({1, 0, 0, 0, 0, 0, 0}, {2026, 3, 1});
+    setToday(2026, 3, 1);
+    data->dailyOffer = 0;
+    PageDaily* daily = openPanel();
+    ASSERT_NE(daily, nullptr);
+    for (int day = 1; day <= 7; ++day) {
+        EXPECT_FALSE(dayButton(daily, day)->isEnabled()) << "day " << day;
+    }
+    waitForPanel();
+    harness().tap(daily->getCloseButton()->getPosition());
+    EXPECT_TRUE(data->dailyShown);
+    stepSeconds(0.85f);
+    EXPECT_STREQ(runningSceneName(), "PageLevelBag");
+}
+
 TEST_F(PageDailyTest, AClaimedDiamondFliesToTheCounterWhichThenShowsTheNewBalance) {
     PageData* data = PageData::getInstance();
     data->dailyTipPending = 0;
