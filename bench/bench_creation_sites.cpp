@@ -1,7 +1,7 @@
 // What creation sites cost a development build: a framework layer (whose creation walks the
-// stack, looks its creator up and attaches a rect hint) against a plain engine layer, made in
-// batches of 100 that the pool then frees. The first look-up of each address reads the DWARF
-// once; the timed loop sees the remembered answers, as a running screen does.
+// stack, keeps the return addresses and attaches a rect hint) against a plain engine layer,
+// made in batches of 100 that the pool then frees. No debug information is read at creation:
+// the creator is looked up only when a hint first needs it.
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,6 @@ BENCHMARK(BM_PlainLayers)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HintedLayers(benchmark::State& state) {
     engine::testing::EngineHarness harness;
-    benchmark::DoNotOptimize(QvLayer::create());  // the DWARF is read before timing
-    engine::AutoreleasePool::getInstance().clear();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {
             benchmark::DoNotOptimize(QvLayer::create());

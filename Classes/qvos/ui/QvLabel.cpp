@@ -140,7 +140,7 @@ void QvLabel::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvLabel", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvLabel", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvLabel::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {

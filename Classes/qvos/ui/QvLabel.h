@@ -61,8 +61,10 @@ public:
 
     // [SECTION] Creation sites
     // Level >= 0: attaches a rect hint (kind "QvLabel") naming the creator `level` calls above
-    // the caller of this function, when that record has a line; level < 0 drops the hint.
-    // The phone build records no creation sites, so nothing is ever attached there.
+    // the caller of this function; only the return addresses are kept now, file and line are
+    // looked up when the hint is first needed, and a creator without a line leaves it inert.
+    // Level < 0 drops the hint. The phone build records no creation sites, so nothing is ever
+    // attached there.
     void assignStackLevel(int level);
     // Draws the rect hint, when one is showing, around the usual visit.
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;

@@ -18,7 +18,7 @@ void QvLayer::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvLayer", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvLayer", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {

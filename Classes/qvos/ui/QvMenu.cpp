@@ -202,7 +202,7 @@ void QvMenu::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvMenu", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvMenu", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvMenu::assignFileLine(const std::string& file, int line) {

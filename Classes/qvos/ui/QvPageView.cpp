@@ -59,7 +59,7 @@ void QvPageView::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvPageView", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvPageView", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvPageView::assignFileLine(const std::string& file, int line) {

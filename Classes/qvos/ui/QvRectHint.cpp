@@ -94,6 +94,15 @@ QvRectHint* QvRectHint::create(const std::string& kind, engine::Node* node,
 #endif
 }
 
+QvRectHint* QvRectHint::create(const char* kind, engine::Node* node,
+                               const QvStackInfo::Capture& creator) {
+    QvRectHint* hint = create(kind, node, "", 0);
+    if (hint) {
+        hint->creator_ = creator;
+    }
+    return hint;
+}
+
 bool QvRectHint::init(const std::string& kind, engine::Node* node, const std::string& file,
                       int line) {
     node_ = node;
@@ -156,6 +165,10 @@ bool QvRectHint::onTouchBegan(engine::Touch* touch) {
     if (!qv_sizeGetBoundingBoxInNodeSpace(node_).containsPoint(point)) {
         return false;
     }
+    resolveCreator();
+    if (line_ == 0) {
+        return false;  // nobody to name
+    }
     number_ = takeNumber();
     logCreator();
     rebuildOverlay();
@@ -177,6 +190,26 @@ void QvRectHint::logCreator() const {
     __QVLOG(file_.c_str(), line_)
     (QV_GBKC("★矩形提示★ %s 编号=%d tag=%d name=%s"), kind_.c_str(), number_, node_->getTag(),
      name);
+}
+
+void QvRectHint::resolveCreator() const {
+    if (creator_.empty()) {
+        return;
+    }
+    const QvStackInfo site = creator_.resolve();
+    file_ = site.file;
+    line_ = site.line;
+    creator_ = QvStackInfo::Capture{};
+}
+
+const std::string& QvRectHint::getFile() const {
+    resolveCreator();
+    return file_;
+}
+
+int QvRectHint::getLine() const {
+    resolveCreator();
+    return line_;
 }
 
 // [SECTION] Overlay
@@ -296,6 +329,20 @@ void QvRectHintHolder::attach(const char* kind, engine::Node* node, const QvStac
         return;
     }
     QvRectHint* hint = QvRectHint::create(kind, node, creator.file.c_str(), creator.line);
+    if (!hint) {
+        return;
+    }
+    hint->retain();
+    drop();
+    hint_ = hint;
+}
+
+void QvRectHintHolder::attach(const char* kind, engine::Node* node,
+                              const QvStackInfo::Capture& creator) {
+    if (creator.empty()) {
+        return;
+    }
+    QvRectHint* hint = QvRectHint::create(kind, node, creator);
     if (!hint) {
         return;
     }

@@ -36,6 +36,12 @@ public:
     static QvRectHint* create(const char* kind, engine::Node* node, const char* file, int line);
     static QvRectHint* create(const std::string& kind, engine::Node* node,
                               const std::string& fileText, int line);
+    // A hint whose creator is found from `creator` only when first needed: by a touch inside
+    // the box while hints are enabled, or by getFile and getLine. Creation thus reads no debug
+    // information, and hints enabled later still name the creator. A creator without line
+    // information leaves the hint inert. Null as above.
+    static QvRectHint* create(const char* kind, engine::Node* node,
+                              const QvStackInfo::Capture& creator);
 
     // Whether hints react to touches at all (process-wide; off at start).
     static void setGlobalEnabled(bool enabled);
@@ -49,8 +55,8 @@ public:
     int getOpacity() const;
     int getNumber() const { return number_; }
     const std::string& getKind() const { return kind_; }
-    const std::string& getFile() const { return file_; }
-    int getLine() const { return line_; }
+    const std::string& getFile() const;
+    int getLine() const;
 
     // Drawing around the node's own visit, in the node's transform (its node-to-world
     // transform): the frame below the node's content, the number above it.
@@ -64,6 +70,8 @@ protected:
 private:
     bool init(const std::string& kind, engine::Node* node, const std::string& file, int line);
     bool onTouchBegan(engine::Touch* touch);
+    // Turns a kept capture into file and line, once.
+    void resolveCreator() const;
     // Whether the node and every ancestor are visible in a running scene.
     bool nodeIsOnScreen() const;
     void logCreator() const;
@@ -74,8 +82,9 @@ private:
 
     engine::Node* node_ = nullptr;  // not retained: the node owns this hint
     std::string kind_;
-    std::string file_;
-    int line_ = 0;
+    mutable std::string file_;
+    mutable int line_ = 0;
+    mutable QvStackInfo::Capture creator_;  // resolved into file_ and line_ on first need
     bool showing_ = false;
     double shownAt_ = 0.0;  // director time, seconds
     int opacity_ = 0;
@@ -97,6 +106,8 @@ public:
 
     // Attaches a hint for a creator's record that has a line; replaces any earlier one.
     void attach(const char* kind, engine::Node* node, const QvStackInfo& creator);
+    // Attaches a hint whose creator is resolved on first need; replaces any earlier one.
+    void attach(const char* kind, engine::Node* node, const QvStackInfo::Capture& creator);
     // Attaches a hint for an explicit creation site when both file and line are given.
     void attachFileLine(const char* kind, engine::Node* node, const std::string& file, int line);
     void drop();

@@ -119,7 +119,7 @@ void QvScrollView::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvScrollView", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvScrollView", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvScrollView::assignFileLine(const std::string& file, int line) {

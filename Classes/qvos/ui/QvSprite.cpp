@@ -85,7 +85,7 @@ void QvSprite::assignStackLevel(int level) {
         rectHint_.drop();
         return;
     }
-    rectHint_.attach("QvSprite", this, QvStackInfo::getInfoByStackLevel(level + 1));
+    rectHint_.attach("QvSprite", this, QvStackInfo::captureStackLevel(level + 1));
 }
 
 void QvSprite::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {

@@ -35,7 +35,11 @@ public:
         return resolver;
     }
 
+    // Addresses asked for so far, answered from the table or not.
+    long lookups() const { return lookups_; }
+
     const std::vector<Site>& sitesAt(uintptr_t pc) {
+        ++lookups_;
         auto found = cache_.find(pc);
         if (found != cache_.end()) {
             return found->second;
@@ -107,7 +111,16 @@ private:
             return sites;
         }
         Dwarf_Die* scopes = nullptr;
-        const int scopeCount = dwarf_getscopes(unit, pc - bias, &scopes);
+        int scopeCount = dwarf_getscopes(unit, pc - bias, &scopes);
+        // Past the innermost inlined body, the list above goes on with the scopes of that
+        // body's abstract definition, not with the bodies it sits in; the chain of enclosing
+        // DIEs of the innermost scope has them all.
+        if (scopeCount > 0) {
+            Dwarf_Die innermost = scopes[0];
+            free(scopes);
+            scopes = nullptr;
+            scopeCount = dwarf_getscopes_die(&innermost, &scopes);
+        }
         // Innermost scope first: every inlined body the address lies in adds the line that
         // called it, until the real function is reached.
         for (int i = 0; i < scopeCount; ++i) {
@@ -131,6 +144,7 @@ private:
         return sites;
     }
 
+    long lookups_ = 0;
     std::unique_ptr<Dwfl, DwflDeleter> dwfl_;
     std::unordered_map<uintptr_t, std::vector<Site>> cache_;
     std::unordered_set<std::string> files_;
@@ -166,6 +180,19 @@ uintptr_t callAddress(const void* returnAddress) {
     return reinterpret_cast<uintptr_t>(returnAddress) - 1;
 }
 
+// The record at `level` from return addresses starting with the asking function's caller.
+QvStackInfo recordAtLevel(const void* const* frames, int frameCount, int level) {
+    int remaining = level;
+    for (int i = 0; i < frameCount; ++i) {
+        const std::vector<Site>& sites = SiteResolver::instance().sitesAt(callAddress(frames[i]));
+        if (remaining < static_cast<int>(sites.size())) {
+            return recordOf(sites[static_cast<size_t>(remaining)]);
+        }
+        remaining -= static_cast<int>(sites.size());
+    }
+    return QvStackInfo{};
+}
+
 }  // namespace
 
 // Not inlined, so that the first frame of the walk is always this function's own.
@@ -180,16 +207,31 @@ __attribute__((noinline)) QvStackInfo QvStackInfo::getInfoByStackLevel(int level
     // The first frame the unwinder reports is this function's own.
     StackWalk walk{frames, level + 2 < kMaxFrames ? level + 2 : kMaxFrames, 0};
     _Unwind_Backtrace(collectFrame, &walk);
-    const int frameCount = walk.count;
-    int remaining = level;
-    for (int i = 1; i < frameCount; ++i) {
-        const std::vector<Site>& sites = SiteResolver::instance().sitesAt(callAddress(frames[i]));
-        if (remaining < static_cast<int>(sites.size())) {
-            return recordOf(sites[static_cast<size_t>(remaining)]);
-        }
-        remaining -= static_cast<int>(sites.size());
+    return recordAtLevel(frames + 1, walk.count - 1, level);
+}
+
+// Not inlined, for the same reason: its own frame is the walk's first and is left out.
+__attribute__((noinline)) QvStackInfo::Capture QvStackInfo::captureStackLevel(int level) {
+    Capture capture;
+    if (level < 0 || level + 1 > Capture::kMaxFrames) {
+        return capture;
     }
-    return QvStackInfo{};
+    void* frames[Capture::kMaxFrames + 1];
+    StackWalk walk{frames, level + 2, 0};
+    _Unwind_Backtrace(collectFrame, &walk);
+    for (int i = 1; i < walk.count; ++i) {
+        capture.frames_[capture.count_++] = frames[i];
+    }
+    capture.level_ = level;
+    return capture;
+}
+
+QvStackInfo QvStackInfo::Capture::resolve() const {
+    return count_ == 0 ? QvStackInfo{} : recordAtLevel(frames_, count_, level_);
+}
+
+long QvStackInfo::lookupCount() {
+    return SiteResolver::instance().lookups();
 }
 
 QvStackInfo QvStackInfo::getInfoByAddr(const void* address) {
@@ -203,6 +245,18 @@ QvStackInfo QvStackInfo::getInfoByAddr(const void* address) {
 
 QvStackInfo QvStackInfo::getInfoByStackLevel(int /*level*/) {
     return QvStackInfo{};
+}
+
+QvStackInfo::Capture QvStackInfo::captureStackLevel(int /*level*/) {
+    return Capture{};
+}
+
+QvStackInfo QvStackInfo::Capture::resolve() const {
+    return QvStackInfo{};
+}
+
+long QvStackInfo::lookupCount() {
+    return 0;
 }
 
 QvStackInfo QvStackInfo::getInfoByAddr(const void* /*address*/) {

@@ -60,6 +60,21 @@ TEST(QvStackInfoTest, LevelsNameTheAskingLineAndItsCallers) {
     EXPECT_EQ(QvStackInfo::getInfoByAddr(nullptr).line, 0);
 }
 
+// Two bodies inlined one into the other: each still counts as a call of its own.
+__attribute__((always_inline)) inline QvStackInfo innerInlined() {
+    return QvStackInfo::getInfoByStackLevel(2);
+}
+__attribute__((always_inline)) inline QvStackInfo outerInlined() {
+    return innerInlined();
+}
+
+TEST(QvStackInfoTest, NestedInlinedCallsEachCountAsALevel) {
+    const int callLine = __LINE__ + 1;
+    const QvStackInfo site = outerInlined();
+    EXPECT_TRUE(isThisFile(site.file)) << site.file;
+    EXPECT_EQ(site.line, callLine);
+}
+
 __attribute__((noinline)) const void* myReturnAddress() {
     return __builtin_return_address(0);
 }
@@ -157,6 +172,39 @@ TEST_F(QvRectHintTest, EveryWidgetNamesTheLineThatCreatedIt) {
         EXPECT_NE(logged.find("tag=7 name=probe"), std::string::npos) << logged;
         node->removeFromParent();
     }
+}
+
+// A round makes hundreds of widgets: creating them reads no debug information, nor does a
+// touch while hints are off, and hints enabled only afterwards still name each creator.
+TEST_F(QvRectHintTest, CreationLooksNothingUpAndHintsEnabledLaterStillNameTheCreator) {
+    QvRectHint::setGlobalEnabled(false);
+    const long before = QvStackInfo::lookupCount();
+    const int layerLine = __LINE__ + 1;
+    QvLayer* layer = QvLayer::create();
+    const int buttonLine = __LINE__ + 1;
+    QvMenu* button = QvMenu::createWithNode(engine::Node::create(), engine::Node::create(),
+                                            engine::Node::create());
+    EXPECT_EQ(QvStackInfo::lookupCount(), before) << "creation looked its creator up";
+    button->retain();  // the next frame drains the pool it is in
+
+    LogCapture log;
+    centred(layer);
+    harness_.tap(qv_vsCenter());
+    EXPECT_TRUE(log.lines.empty()) << "hints are off: " << log.all();
+    EXPECT_EQ(QvStackInfo::lookupCount(), before) << "a touch looked up while hints are off";
+
+    QvRectHint::setGlobalEnabled(true);
+    harness_.tap(qv_vsCenter());
+    layer->removeFromParent();
+    centred(button);
+    button->release();
+    harness_.tap(qv_vsCenter());
+    ASSERT_EQ(log.lines.size(), 2u) << log.all();
+    EXPECT_NE(log.lines[0].find("(" + std::to_string(layerLine) + "):  "), std::string::npos)
+        << log.lines[0];
+    EXPECT_NE(log.lines[1].find("(" + std::to_string(buttonLine) + "):  "), std::string::npos)
+        << log.lines[1];
+    EXPECT_GT(QvStackInfo::lookupCount(), before);
 }
 
 TEST_F(QvRectHintTest, ExplicitSitesNeedBothFileAndLineAndNegativeLevelsDrop) {
