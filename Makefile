@@ -13,13 +13,13 @@ build: setup
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# The game: in a window where there is a display, otherwise a headless run of the main menu
-# whose last frame is saved as build/main.png.
+# The game: in a window where there is a display, otherwise a headless autoplay that saves a
+# screenshot of every screen it passes in build/autoplay.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  build/$(PRESET)/desktop/zorblix; \
 	else \
-	  build/$(PRESET)/headless/zorblix_headless --screen main --out build/main.png; \
+	  build/$(PRESET)/headless/zorblix_headless --autoplay --out build/autoplay; \
 	fi
 
 test: build

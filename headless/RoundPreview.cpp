@@ -1,5 +1,7 @@
 #include "RoundPreview.h"
 
+#include "AutoPlayer.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +19,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
-#include "game/board/BoardCell.h"
 #include "game/round/PageGame.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
-#include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_scene.h"
@@ -97,72 +97,6 @@ bool parse(int argc, char** argv, Options& o) {
            o.height > 0 && o.width <= 8192 && o.height <= 8192;
 }
 
-// Finger down and up on a design point, sent as a window system would: frame pixels, y down.
-void tapAt(GLView* view, const Vec2& design) {
-    const Vec2 pixels = view->convertDesignToPixels(design);
-    const intptr_t id = 0;
-    const float x = pixels.x;
-    const float y = view->getFrameSize().height - pixels.y;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
-}
-
-// A point inside lane `lane`: its row-4 cell, which every lane's hit targets cover.
-Vec2 lanePoint(PageGame* page, int lane) {
-    return page->cellPos(board_cell::tagOf(4, lane));
-}
-
-// The first move that completes a line of three, else the first that makes a pair at a
-// lane's front, else one that evens out the lanes: {from, to}, or {-1, -1}.
-std::pair<int, int> lineMove(CandyBoard& board) {
-    std::pair<int, int> pair{-1, -1};
-    for (int from = 0; from < 3; ++from) {
-        const Candy* moving = board.frontCandy(from);
-        // The guided opening of level 1 takes candies from the middle lane only.
-        if (!moving || (board.tutorial && from != 1)) {
-            continue;
-        }
-        for (int to = 0; to < 3; ++to) {
-            const Candy* front = to == from ? nullptr : board.frontCandy(to);
-            if (!front || board.candyAt(25 + to)) {
-                continue;
-            }
-            const Candy* behind = board.candyAt(front->tag - 3);
-            if (front->kind == moving->kind && behind && behind->kind == moving->kind) {
-                return {from, to};
-            }
-            const Candy* second = board.candyAt(moving->tag - 3);
-            const bool breaksPair = second && second->kind == moving->kind;
-            if (front->kind == moving->kind && !breaksPair && pair.first < 0) {
-                pair = {from, to};
-            }
-        }
-    }
-    if (pair.first >= 0) {
-        return pair;
-    }
-    // Nothing to match: even the lanes out, from the longest to the shortest.
-    auto height = [&board](int lane) {
-        const Candy* front = board.frontCandy(lane);
-        return front ? board_cell::rowOf(front->tag) + 1 : 0;
-    };
-    int longest = 0, shortest = 0;
-    for (int lane = 1; lane < 3; ++lane) {
-        longest = height(lane) > height(longest) ? lane : longest;
-        shortest = height(lane) < height(shortest) ? lane : shortest;
-    }
-    if (height(longest) == 0) {
-        return {-1, -1};
-    }
-    if (height(longest) - height(shortest) >= 2) {
-        return {longest, shortest};
-    }
-    // Even lanes: stir them, so that new fronts come up.
-    const int next = (longest + 1) % 3;
-    return board.candyAt(25 + next) ? std::pair<int, int>{-1, -1}
-                                    : std::pair<int, int>{longest, next};
-}
-
 void loadSheets(const std::string& resources) {
     std::vector<std::string> sheets;
     for (const auto& entry : std::filesystem::directory_iterator(resources)) {
@@ -234,36 +168,21 @@ int roundPreviewMain(int argc, char** argv) {
     std::printf("round preview: level %d, %d frames at 1/60 s, frame %dx%d, %s\n", o.level,
                 o.frames, o.width, o.height, egl->getDescription().c_str());
 
-    int taps = 0, pendingMoveTo = -1;
+    int taps = 0;
+    AutoPlayer player(kPlayerEveryFrames);
     for (int frame = 1; frame <= o.frames; ++frame) {
         PageGame* page = roundOf(director.getRunningScene());
-        if (page && !page->round().hasEnded()) {
-            if (!o.taps.empty()) {
+        if (!o.taps.empty()) {
+            if (page && !page->round().hasEnded()) {
                 for (const Tap& tap : o.taps) {
                     if (tap.frame == frame) {
                         tapAt(view, lanePoint(page, tap.lane));
                         ++taps;
                     }
                 }
-            } else if (page->touchRules().advanceTipPending() && !page->board().tutorial) {
-                // The pointer waits on the advance button after the guided opening.
-                if (frame % kPlayerEveryFrames == 0) {
-                    QvMenu* advance = page->getButton(TouchRules::kAdvanceButton);
-                    tapAt(view, advance->getParent()->convertToWorldSpace(advance->getPosition()));
-                    ++taps;
-                }
-            } else if (pendingMoveTo >= 0) {
-                tapAt(view, lanePoint(page, pendingMoveTo));
-                ++taps;
-                pendingMoveTo = -1;
-            } else if (frame % kPlayerEveryFrames == 0 && !page->touchRules().selectedCandy()) {
-                const auto move = lineMove(page->board());
-                if (move.first >= 0) {
-                    tapAt(view, lanePoint(page, move.first));
-                    ++taps;
-                    pendingMoveTo = move.second;
-                }
             }
+        } else {
+            taps += player.play(view, page, frame);
         }
         director.mainLoop(kFrameDt);
     }

@@ -5,7 +5,8 @@
 // when the run is long enough, BACK later on. It can save the last frame as a PNG and prints
 // what it ran. With --board-check it runs the round board's layout check instead
 // (BoardCheck.h); with --screen it takes a screenshot of a menu screen (ScreenCapture.h);
-// with --round it plays a round of the game (RoundPreview.h).
+// with --round it plays a round of the game (RoundPreview.h); with --autoplay a bot plays
+// the whole game (Autoplay.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Autoplay.h"
 #include "BoardCheck.h"
-#include "RoundPreview.h"
 #include "PreviewRenderBackend.h"
+#include "RoundPreview.h"
 #include "ScreenCapture.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "--round") == 0) {
         return roundPreviewMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--autoplay") == 0) {
+        return autoplayMain(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--screen") == 0) {
         return screenCaptureMain(argc, argv);

@@ -1,0 +1,191 @@
+#include "Autoplay.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AutoplayBot.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GLES2RenderBackend.h"
+#include "engine/render/gl/HeadlessEGLContext.h"
+#include "game/app/AppDelegate.h"
+#include "game/state/PageData.h"
+#include "qvos/core/QvDesktopHost.h"
+#include "qvos/core/qv_rand.h"
+#include "qvos/ui/qv_init.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrameDt = 1.f / 60.f;
+// Game time a level may take, continue and retry included, before the run counts as stuck.
+constexpr int kFramesPerLevel = 60 * 60 * 6;
+
+struct AutoplayOptions {
+    int levels = 3;
+    std::string out = "autoplay";
+    std::string resources = ZORBLIX_RES_DIR;
+    int width = 1280;
+    int height = 720;
+    unsigned long seed = 1;
+};
+
+bool parseNumber(const char* text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+bool parseAutoplayOptions(int argc, char** argv, AutoplayOptions& o) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long value = 0;
+        if (arg == "--levels" && hasValue) {
+            if (!parseNumber(argv[++i], 1, 200, value)) {
+                return false;
+            }
+            o.levels = static_cast<int>(value);
+        } else if (arg == "--seed" && hasValue) {
+            if (!parseNumber(argv[++i], 0, 0x7fffffffL, value)) {
+                return false;
+            }
+            o.seed = static_cast<unsigned long>(value);
+        } else if (arg == "--out" && hasValue) {
+            o.out = argv[++i];
+        } else if (arg == "--resources" && hasValue) {
+            o.resources = argv[++i];
+        } else if (arg == "--size" && hasValue) {
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &o.width, &o.height, &tail) != 2 ||
+                o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return !o.out.empty() && !o.resources.empty();
+}
+
+// A fresh folder for the run's store and per-install files, removed afterwards, so that an
+// autoplay never reads or changes a player's progress.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("zorblix-autoplay-" + std::to_string(getpid()));
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::create_directories(path_, ignored);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+int autoplayMain(int argc, char** argv) {
+    AutoplayOptions o;
+    if (!parseAutoplayOptions(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: %s --autoplay [--levels N] [--out DIR] [--size WxH] "
+                     "[--resources RES] [--seed S]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(o.out, made);
+    if (made || !std::filesystem::is_directory(o.out)) {
+        std::fprintf(stderr, "autoplay: cannot make the folder %s\n", o.out.c_str());
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<HeadlessEGLContext> egl = HeadlessEGLContext::create(o.width, o.height, &error);
+    if (!egl) {
+        std::fprintf(stderr, "autoplay: no headless EGL context: %s\n", error.c_str());
+        return 1;
+    }
+    ScratchFolder scratch;
+    FileUtils::getInstance()->setWritablePath(scratch.path());
+    UserDefault::setStoreFilePath(scratch.path() + "/UserDefault.sqlite");
+
+    Director& director = Director::getInstance();
+    GLView* view = GLView::createWithRect(
+        "zorblix_headless", Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
+    director.setOpenGLView(view);
+    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
+    FileUtils::getInstance()->setSearchPaths({o.resources + "/"});
+
+    AutoplayBot bot(view, director.getRenderer(), {o.out, o.levels, static_cast<uint32_t>(o.seed)});
+    // The desktop host's dialogs have no one to answer them: a message box (a missing
+    // picture, a refused purchase) fails the run; any other dialog is declined.
+    QvDesktopHost host;
+    host.setWritableDirectory(scratch.path());
+    host.setOverlayHook(
+        [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
+            if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
+                bot.fail("message box \"" + dialog.title + "\": " + dialog.text);
+            }
+            answer(false);
+        });
+    host.setAdsAvailable(false, false);
+    qv_hostSet(&host);
+    // The run talks to no server.
+    QvOnlineServices offline;
+    offline.sendHeartBeat = [] {};
+    offline.showAdEx = [](bool, bool, bool, bool, bool) {};
+    qv_initSetOnlineServices(offline);
+
+    int status = 0;
+    auto app = std::make_unique<AppDelegate>();
+    if (!app->finishLaunching()) {
+        std::fprintf(stderr, "autoplay: the game did not start\n");
+        status = 1;
+    } else {
+        qv_randSeed(static_cast<unsigned>(o.seed));
+        std::printf("autoplay: %d round(s), frame %dx%d, seed %lu, screenshots in %s, %s\n",
+                    o.levels, o.width, o.height, o.seed, o.out.c_str(),
+                    egl->getDescription().c_str());
+        const int frameLimit = kFramesPerLevel * o.levels;
+        while (!bot.finished() && !bot.failed()) {
+            if (bot.frame() >= frameLimit) {
+                bot.fail("frame limit of " + std::to_string(frameLimit) + " frames hit");
+                break;
+            }
+            bot.step();
+            if (bot.finished() || bot.failed()) {
+                break;
+            }
+            director.mainLoop(kFrameDt);
+        }
+        std::printf(
+            "autoplay %s: %d round(s) played to a result (%d won, %d lost) in %d frames "
+            "(%.1f s of game time), %d screenshots in %s\n",
+            bot.failed() ? "failed" : "done", bot.results(), bot.wins(), bot.losses(), bot.frame(),
+            bot.frame() / 60.0, bot.screenshots(), o.out.c_str());
+        status = bot.failed() ? 1 : 0;
+    }
+    app.reset();
+    PageData::destroyInstance();
+    Director::reset();
+    UserDefault::destroyInstance();
+    qv_hostSet(nullptr);
+    egl.reset();
+    return status;
+}

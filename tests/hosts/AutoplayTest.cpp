@@ -1,0 +1,133 @@
+// The headless autoplay: the bot plays the first level of a new player's game through taps,
+// from the main menu to the result. Checked as a CI job would: the exit status, one picture of
+// the frame's size per screen passed, the result line, and a player's own store left alone.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/Image.h"
+#include "tests/hosts/EglHostCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("zorblix_autoplay_" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "home");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Runs the host with `arguments` and a home of its own, where a player's store would go.
+    HostRun autoplay(const std::string& arguments) {
+        const fs::path log = dir_ / "log.txt";
+        const std::string command = eglHostCommand(
+            "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR= " +
+            std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments + " > " + log.string() + " 2>&1");
+        const int status = std::system(command.c_str());
+        HostRun run;
+        run.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        run.output = text.str();
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+// Distinct colours in a sparse grid of probes: a flat picture has exactly one.
+size_t distinctColours(const engine::Image& image) {
+    std::set<uint32_t> colours;
+    const unsigned char* p = image.getData();
+    for (int y = 0; y < image.getHeight(); y += 9) {
+        for (int x = 0; x < image.getWidth(); x += 9) {
+            const unsigned char* px = p + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+            colours.insert(static_cast<uint32_t>(px[0]) << 16 | px[1] << 8 | px[2]);
+        }
+    }
+    return colours.size();
+}
+
+TEST_F(AutoplayTest, PlaysTheFirstLevelFromTheMainMenuToItsResult) {
+    const fs::path out = dir_ / "shots";
+    const HostRun run = autoplay("--autoplay --levels 1 --size 640x360 --out " + out.string());
+    if (run.output.find("no headless EGL context") != std::string::npos) {
+        GTEST_SKIP() << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output,
+                                  std::regex("\nlevel 1: (won, [0-3] stars?|lost), score [0-9]+")))
+        << run.output;
+
+    // "NN-Screen.png", numbered in the order the screens came up.
+    std::map<std::string, std::string> shots;  // file name -> screen
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(name, match, std::regex("([0-9]{2})-([A-Za-z-]+)\\.png")))
+            << name;
+        shots[name] = match[2];
+    }
+    std::vector<std::string> order;
+    for (const auto& [file, screen] : shots) {
+        order.push_back(screen);
+    }
+    auto position = [&order](const std::string& prefix) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (order[i].rfind(prefix, 0) == 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    // The way a new player goes, each screen after the one before.
+    int previous = -1;
+    for (const char* screen : {"PageMain", "PageDaily", "PageLevelBag", "PageLevelBag-grid",
+                               "PageEnterGame", "PageGame", "PageOver"}) {
+        const int at = position(screen);
+        EXPECT_GT(at, previous) << screen << " missing or out of order in\n" << run.output;
+        previous = std::max(previous, at);
+    }
+    for (const auto& [file, screen] : shots) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile((out / file).string())) << file;
+        EXPECT_EQ(image.getWidth(), 640) << file;
+        EXPECT_EQ(image.getHeight(), 360) << file;
+        EXPECT_GT(distinctColours(image), 50u) << file << " looks blank";
+    }
+    // The run kept to a folder of its own.
+    EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;
+}
+
+TEST_F(AutoplayTest, BadArgumentsAreRefused) {
+    for (const char* arguments : {"--autoplay --levels 0", "--autoplay --size 640",
+                                  "--autoplay --seed x", "--autoplay --frames 10"}) {
+        const HostRun run = autoplay(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find("usage"), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
