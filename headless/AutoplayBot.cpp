@@ -29,9 +29,10 @@ using engine::Node;
 using engine::Vec2;
 
 // A screen counts as settled when the button to press has not moved for this many frames,
-// and no sooner than this long after the screen came up (its entrance has begun by then).
+// and no sooner than 1.5 s after the screen came up: by then its entrance is over (the
+// balance bar of the level entry blinks in last, by 1.45 s).
 constexpr int kRestingFrames = 12;
-constexpr int kMinViewFrames = 30;
+constexpr int kMinViewFrames = 90;
 // A screen whose button has not come to rest after this long never will.
 constexpr int kSettleLimit = 60 * 20;
 // A press that changed nothing is repeated after this long, a few times, then the run fails.
