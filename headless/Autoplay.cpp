@@ -1,7 +1,5 @@
 #include "Autoplay.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +7,10 @@
 #include <string>
 
 #include "AutoplayBot.h"
+#include "IsolatedRun.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
@@ -20,7 +18,6 @@
 #include "game/state/PageData.h"
 #include "qvos/core/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
-#include "qvos/ui/qv_init.h"
 
 namespace {
 
@@ -77,27 +74,6 @@ bool parseAutoplayOptions(int argc, char** argv, AutoplayOptions& o) {
     return !o.out.empty() && !o.resources.empty();
 }
 
-// A fresh folder for the run's store and per-install files, removed afterwards, so that an
-// autoplay never reads or changes a player's progress.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("zorblix-autoplay-" + std::to_string(getpid()));
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-        std::filesystem::create_directories(path_, ignored);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
 int autoplayMain(int argc, char** argv) {
@@ -121,9 +97,7 @@ int autoplayMain(int argc, char** argv) {
         std::fprintf(stderr, "autoplay: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
-    ScratchFolder scratch;
-    FileUtils::getInstance()->setWritablePath(scratch.path());
-    UserDefault::setStoreFilePath(scratch.path() + "/UserDefault.sqlite");
+    IsolatedRun isolated("autoplay");
 
     Director& director = Director::getInstance();
     GLView* view = GLView::createWithRect(
@@ -136,7 +110,7 @@ int autoplayMain(int argc, char** argv) {
     // The desktop host's dialogs have no one to answer them: a message box (a missing
     // picture, a refused purchase) fails the run; any other dialog is declined.
     QvDesktopHost host;
-    host.setWritableDirectory(scratch.path());
+    host.setWritableDirectory(isolated.folder());
     host.setOverlayHook(
         [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
             if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
@@ -146,11 +120,6 @@ int autoplayMain(int argc, char** argv) {
         });
     host.setAdsAvailable(false, false);
     qv_hostSet(&host);
-    // The run talks to no server.
-    QvOnlineServices offline;
-    offline.sendHeartBeat = [] {};
-    offline.showAdEx = [](bool, bool, bool, bool, bool) {};
-    qv_initSetOnlineServices(offline);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -184,7 +153,6 @@ int autoplayMain(int argc, char** argv) {
     app.reset();
     PageData::destroyInstance();
     Director::reset();
-    UserDefault::destroyInstance();
     qv_hostSet(nullptr);
     egl.reset();
     return status;

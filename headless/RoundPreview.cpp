@@ -1,6 +1,7 @@
 #include "RoundPreview.h"
 
 #include "AutoPlayer.h"
+#include "IsolatedRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
@@ -134,12 +134,7 @@ int roundPreviewMain(int argc, char** argv) {
         std::fprintf(stderr, "round preview: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
-    // A store of its own, so that a preview never touches a player's progress.
-    const std::filesystem::path store =
-        std::filesystem::temp_directory_path() / "zorblix-round-preview.sqlite";
-    std::error_code ignored;
-    std::filesystem::remove(store, ignored);
-    UserDefault::setStoreFilePath(store.string());
+    IsolatedRun isolated("round-preview");
 
     Director& director = Director::getInstance();
     GLView* view = GLView::createWithRect(
@@ -210,8 +205,6 @@ int roundPreviewMain(int argc, char** argv) {
     }
     PageData::destroyInstance();
     Director::reset();
-    UserDefault::destroyInstance();
-    std::filesystem::remove(store, ignored);
     egl.reset();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "ScreenCapture.h"
 
 #include "CaptureScreens.h"
+#include "IsolatedRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,8 @@
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/app/AppDelegate.h"
+#include "game/state/PageData.h"
 #include "qvos/ui/QvScene.h"
-#include "qvos/ui/qv_init.h"
 #include "qvos/ui/qv_scene.h"
 
 namespace {
@@ -92,17 +93,14 @@ int screenCaptureMain(int argc, char** argv) {
         std::fprintf(stderr, "screen capture: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
+    // The screens are set up by writing the player's state, which a screen may save.
+    IsolatedRun isolated("screen");
     Director& director = Director::getInstance();
     director.setOpenGLView(GLView::createWithRect(
         "zorblix_headless",
         Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)}));
     director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
     FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
-    // A screenshot run talks to no server.
-    QvOnlineServices offline;
-    offline.sendHeartBeat = [] {};
-    offline.showAdEx = [](bool, bool, bool, bool, bool) {};
-    qv_initSetOnlineServices(offline);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -134,6 +132,7 @@ int screenCaptureMain(int argc, char** argv) {
         }
     }
     app.reset();
+    PageData::destroyInstance();
     Director::reset();
     egl.reset();
     return status;

@@ -33,13 +33,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // Fills `result` (an image cannot be copied).
-    void capture(const std::string& arguments, const std::string& name, Capture& result) {
+    // Fills `result` (an image cannot be copied). `environment` goes before the command.
+    void capture(const std::string& arguments, const std::string& name, Capture& result,
+                 const std::string& environment = "") {
         const std::string png = dir_ + "/" + name + ".png";
         const std::string log = dir_ + "/" + name + ".txt";
         const std::string command =
-            eglHostCommand(std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments + " --out " + png +
-                           " > " + log + " 2>&1");
+            eglHostCommand(environment + std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments +
+                           " --out " + png + " > " + log + " 2>&1");
         const int status = std::system(command.c_str());
         result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(log);
@@ -98,6 +99,21 @@ TEST_F(ScreenCaptureTest, MainAndHelpScreensAreSavedAndShowTheirOwnPictures) {
     capture("--screen main --size 960x540 --frames 10", "early", early);
     ASSERT_EQ(early.status, 0) << early.output;
     EXPECT_GT(changedShare(main.image, early.image, 0.03, 0.5, 0.17, 0.85), 0.3);
+}
+
+// The won result saves the stars and score the capture set up; they must land in a store of
+// the run's own, not in the folder where the desktop game keeps a player's progress.
+TEST_F(ScreenCaptureTest, AScreenThatSavesLeavesAPlayersStoreAlone) {
+    const std::string player = dir_ + "/player";
+    std::filesystem::create_directories(player);
+    Capture won;
+    capture("--screen won --size 640x360", "won", won,
+            "HOME=" + dir_ + " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR=" + player + " ");
+    if (noEgl(won)) {
+        GTEST_SKIP() << won.output;
+    }
+    ASSERT_EQ(won.status, 0) << won.output;
+    EXPECT_TRUE(std::filesystem::is_empty(player)) << won.output;
 }
 
 TEST_F(ScreenCaptureTest, AnUnknownScreenIsRefused) {
