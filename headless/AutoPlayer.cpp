@@ -1,12 +1,16 @@
 #include "AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "engine/director/GLView.h"
 #include "engine/scene/Node.h"
 #include "game/board/BoardCell.h"
 #include "game/board/CandyBoard.h"
+#include "game/board/CandyKind.h"
 #include "game/board/GuidedOpening.h"
 #include "game/round/PageGame.h"
 #include "qvos/ui/QvMenu.h"
@@ -15,24 +19,93 @@ using engine::Vec2;
 
 namespace {
 
-// Rows taken in `lane`, counted from the far end to its front candy.
-int laneRows(CandyBoard& board, int lane) {
-    const Candy* front = board.frontCandy(lane);
-    return front ? board_cell::rowOf(front->tag) + 1 : 0;
-}
+// Moves the player thinks ahead, its own first move included.
+constexpr int kLookAhead = 3;
+// Free rows every lane must keep for the player to call the next row early.
+constexpr int kRoomToCallRows = 4;
 
-bool makesPair(CandyBoard& board, std::pair<int, int> move) {
-    const Candy* moving = board.frontCandy(move.first);
-    const Candy* front = board.frontCandy(move.second);
-    return moving && front && front->kind == moving->kind;
-}
+// The board as the player reads it: each lane's kinds from the far end (row 0) to its front.
+using Lanes = std::array<std::vector<int>, board_cell::kLanes>;
 
-int tallestLane(CandyBoard& board) {
-    int rows = 0;
+Lanes look(CandyBoard& board) {
+    Lanes lanes;
     for (int lane = 0; lane < board_cell::kLanes; ++lane) {
-        rows = std::max(rows, laneRows(board, lane));
+        const Candy* front = board.frontCandy(lane);
+        const int rows = front ? board_cell::rowOf(front->tag) + 1 : 0;
+        for (int row = 0; row < rows; ++row) {
+            const Candy* candy = board.candyAt(board_cell::tagOf(row, lane));
+            lanes[lane].push_back(candy ? candy->kind : 0);
+        }
     }
-    return rows;
+    return lanes;
+}
+
+int tallest(const Lanes& lanes) {
+    size_t rows = 0;
+    for (const auto& lane : lanes) {
+        rows = std::max(rows, lane.size());
+    }
+    return static_cast<int>(rows);
+}
+
+// Moves the front of `from` onto the front of `to` as the rules do, clearing the line of three
+// it completes; a prop fires instead (counted as a line: it clears candies too). Returns the
+// lines cleared, or -1 when the move is not allowed (nothing to move, the same lane, or `to`
+// has no cell left).
+int applyMove(Lanes& lanes, int from, int to) {
+    if (from == to || lanes[from].empty() ||
+        static_cast<int>(lanes[to].size()) >= board_cell::kRows - 1) {
+        return -1;
+    }
+    const int kind = lanes[from].back();
+    lanes[from].pop_back();
+    if (candy_kind::isProp(kind)) {
+        return 1;
+    }
+    std::vector<int>& lane = lanes[to];
+    lane.push_back(kind);
+    const size_t n = lane.size();
+    if (n >= 3 && lane[n - 2] == kind && lane[n - 3] == kind) {
+        lane.resize(n - 3);
+        return 1;
+    }
+    return 0;
+}
+
+// How promising a board is without moving: pairs at the lanes' fronts, low lanes.
+int standing(const Lanes& lanes) {
+    int value = 0;
+    for (const auto& lane : lanes) {
+        const size_t n = lane.size();
+        if (n >= 2 && lane[n - 1] == lane[n - 2] && candy_kind::isColour(lane[n - 1])) {
+            value += 10;
+        }
+    }
+    return value - 2 * tallest(lanes);
+}
+
+// The best value `moves` more moves can reach from `lanes` (stopping early is allowed): a
+// line counts 100, and each later move counts a tenth less than the one before it.
+int lookAhead(const Lanes& lanes, int moves) {
+    int best = standing(lanes);
+    if (moves == 0) {
+        return best;
+    }
+    for (int from = 0; from < board_cell::kLanes; ++from) {
+        for (int to = 0; to < board_cell::kLanes; ++to) {
+            Lanes after = lanes;
+            const int lines = applyMove(after, from, to);
+            if (lines >= 0) {
+                best = std::max(best, 100 * lines + 9 * lookAhead(after, moves - 1) / 10);
+            }
+        }
+    }
+    return best;
+}
+
+bool allowedInOpening(CandyBoard& board, int from, int to) {
+    return !board.tutorial ||
+           (GuidedOpening::canSelect(from) && GuidedOpening::acceptsTarget(board.scoreEvents, to));
 }
 
 }  // namespace
@@ -56,64 +129,32 @@ Vec2 worldCentre(engine::Node* node) {
     return node->getNodeToWorldTransform().apply(Vec2{size.width / 2.f, size.height / 2.f});
 }
 
-std::pair<int, int> chooseMove(CandyBoard& board) {
-    std::pair<int, int> pair{-1, -1};
-    for (int from = 0; from < 3; ++from) {
-        const Candy* moving = board.frontCandy(from);
-        // The guided opening of level 1 takes the moves it points at, and no others.
-        if (!moving || (board.tutorial && !GuidedOpening::canSelect(from))) {
-            continue;
-        }
-        for (int to = 0; to < 3; ++to) {
-            const Candy* front = to == from ? nullptr : board.frontCandy(to);
-            if (!front || board.candyAt(25 + to) ||
-                (board.tutorial && !GuidedOpening::acceptsTarget(board.scoreEvents, to))) {
+MovePlan chooseMove(CandyBoard& board) {
+    const Lanes now = look(board);
+    MovePlan best;
+    // The guided opening waits for its moves, so one is always taken there.
+    int bestValue = board.tutorial ? std::numeric_limits<int>::min() : standing(now);
+    for (int from = 0; from < board_cell::kLanes; ++from) {
+        for (int to = 0; to < board_cell::kLanes; ++to) {
+            if (!allowedInOpening(board, from, to)) {
                 continue;
             }
-            const Candy* behind = board.candyAt(front->tag - 3);
-            if (front->kind == moving->kind && behind && behind->kind == moving->kind) {
-                return {from, to};
+            Lanes after = now;
+            const int lines = applyMove(after, from, to);
+            if (lines < 0) {
+                continue;
             }
-            const Candy* second = board.candyAt(moving->tag - 3);
-            const bool breaksPair = second && second->kind == moving->kind;
-            if (front->kind == moving->kind && !breaksPair && pair.first < 0) {
-                pair = {from, to};
+            const int value = 100 * lines + 9 * lookAhead(after, kLookAhead - 1) / 10;
+            if (value > bestValue) {
+                bestValue = value;
+                best.move = {from, to};
+                // A line within the moves looked at is worth more than 60 (100 * 0.9 * 0.9,
+                // less a tenth or so for a tall board); a board without one at most 30.
+                best.lineInReach = value > 45;
             }
         }
     }
-    if (pair.first >= 0) {
-        return pair;
-    }
-    // Nothing to match: even the lanes out, from the longest to the shortest.
-    auto height = [&board](int lane) {
-        const Candy* front = board.frontCandy(lane);
-        return front ? board_cell::rowOf(front->tag) + 1 : 0;
-    };
-    int longest = 0, shortest = 0;
-    for (int lane = 1; lane < 3; ++lane) {
-        longest = height(lane) > height(longest) ? lane : longest;
-        shortest = height(lane) < height(shortest) ? lane : shortest;
-    }
-    if (height(longest) == 0) {
-        return {-1, -1};
-    }
-    if (height(longest) - height(shortest) >= 2) {
-        return {longest, shortest};
-    }
-    // Even lanes: stir them, so that new fronts come up.
-    const int next = (longest + 1) % 3;
-    return board.candyAt(25 + next) ? std::pair<int, int>{-1, -1}
-                                    : std::pair<int, int>{longest, next};
-}
-
-bool completesLine(CandyBoard& board, std::pair<int, int> move) {
-    if (move.first < 0) {
-        return false;
-    }
-    const Candy* moving = board.frontCandy(move.first);
-    const Candy* front = board.frontCandy(move.second);
-    const Candy* behind = front ? board.candyAt(front->tag - 3) : nullptr;
-    return moving && front && behind && front->kind == moving->kind && behind->kind == moving->kind;
+    return best;
 }
 
 int AutoPlayer::play(engine::GLView* view, PageGame* page, int frame) {
@@ -150,18 +191,14 @@ int AutoPlayer::play(engine::GLView* view, PageGame* page, int frame) {
         return 1;
     }
     CandyBoard& board = page->board();
-    auto move = chooseMove(board);
-    if (hurryFreeRows_ > 0 && !board.tutorial && !board.halted && !completesLine(board, move)) {
-        const int tallest = tallestLane(board);
-        if (tallest <= board_cell::kRows - hurryFreeRows_) {
-            tapAt(view, worldCentre(page->getButton(TouchRules::kAdvanceButton)));
-            return 1;
-        }
-        // Only pairs are worth a move then: evening or stirring the lanes costs the advance
-        // pacing time (each move holds it back) and, back and forth, would hold it for ever.
-        if (move.first >= 0 && !makesPair(board, move)) {
-            move = {-1, -1};
-        }
+    const MovePlan plan = chooseMove(board);
+    const std::pair<int, int> move = plan.move;
+    // No line in reach: a player would call the next row at once rather than wait for it,
+    // while the lanes have room.
+    if (!plan.lineInReach && !board.tutorial && !board.halted &&
+        tallest(look(board)) <= board_cell::kRows - kRoomToCallRows) {
+        tapAt(view, worldCentre(page->getButton(TouchRules::kAdvanceButton)));
+        return 1;
     }
     if (move.first >= 0) {
         tapAt(view, lanePoint(page, move.first));

@@ -1,8 +1,9 @@
 #pragma once
 
-// The simple player of the headless host: it looks at the round's board and taps lanes as a
-// finger would, two taps to a move (select the front candy of one lane, then the lane to put
-// it in). Used by the round preview and by the autoplay of the whole game.
+// The player of the headless host: it reads the round's board, thinks a few moves ahead and
+// taps lanes as a finger would, two taps to a move (select the front candy of one lane, then
+// the lane to put it in); with no line in reach it presses advance for the next row rather
+// than wait for it. Used by the round preview and by the autoplay of the whole game.
 
 #include <utility>
 
@@ -24,23 +25,22 @@ engine::Vec2 worldCentre(engine::Node* node);
 // A point inside lane `lane` (0..2) of the round's board, where a tap selects or moves to it.
 engine::Vec2 lanePoint(PageGame* page, int lane);
 
-// The first move that completes a line of three, else the first that makes a pair at a
-// lane's front, else one that evens out the lanes: {from, to}, or {-1, -1} when there is
-// nothing to move.
-std::pair<int, int> chooseMove(CandyBoard& board);
-// Whether `move` (from chooseMove) completes a line of three.
-bool completesLine(CandyBoard& board, std::pair<int, int> move);
+// The player's next move, looking three moves ahead on the board as it stands (the candies
+// an advance would bring are unknown): lines count most, sooner ones more, then pairs at the
+// lanes' fronts and low lanes.
+struct MovePlan {
+    // {from, to}, or {-1, -1} when no move makes the board better (the guided opening of
+    // level 1 always gets one of its moves).
+    std::pair<int, int> move{-1, -1};
+    bool lineInReach = false;  // the move starts a way to a line within the moves looked at
+};
+MovePlan chooseMove(CandyBoard& board);
 
 class AutoPlayer {
 public:
     // Looks for a move every `everyFrames` frames; the second tap of a move follows on the
     // next frame.
     explicit AutoPlayer(int everyFrames) : everyFrames_(everyFrames) {}
-
-    // A hurrying player: with no line of three on offer it presses the advance button for
-    // the next row, as long as every lane keeps `freeRows` rows free. New candies come sooner,
-    // so lines come sooner, and a round is decided (won or lost) in far fewer frames.
-    void setHurry(int freeRows) { hurryFreeRows_ = freeRows; }
 
     // This frame's turn, before the frame runs: returns how many taps it made (0 or 1).
     int play(engine::GLView* view, PageGame* page, int frame);
@@ -49,5 +49,4 @@ private:
     int everyFrames_;
     int pendingMoveTo_ = -1;  // the lane of the move's second tap, on the next frame
     int pendingCandyId_ = 0;  // the candy its first tap selects
-    int hurryFreeRows_ = 0;   // 0: never presses advance of its own accord
 };

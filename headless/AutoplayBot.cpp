@@ -42,9 +42,6 @@ constexpr int kPressRetries = 3;
 // a little later.
 constexpr int kRoundShotFrames = 60 * 2;
 constexpr int kPauseFrames = 60 * 3;
-// The player presses advance while every lane has this many rows free, which decides a
-// round in about half a minute (see AutoPlayer::setHurry).
-constexpr int kHurryFreeRows = 3;
 // Wait between buying a prop and pressing start, so the purchase shows.
 constexpr int kAfterPurchaseFrames = 30;
 
@@ -108,9 +105,7 @@ std::string resultView(PageOver* over) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::GLView* view, engine::Renderer& renderer, Settings settings)
-    : view_(view), renderer_(renderer), settings_(std::move(settings)), random_(settings_.seed) {
-    player_.setHurry(kHurryFreeRows);
-}
+    : view_(view), renderer_(renderer), settings_(std::move(settings)), random_(settings_.seed) {}
 
 void AutoplayBot::fail(const std::string& why) {
     if (failure_.empty()) {
