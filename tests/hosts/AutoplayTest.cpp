@@ -3,29 +3,20 @@
 // the frame's size per screen passed, the result line, and a player's own store left alone.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/platform/Image.h"
 #include "tests/hosts/EglHostCommand.h"
+#include "tests/hosts/HostRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
 
 class AutoplayTest : public ::testing::Test {
 protected:
@@ -40,35 +31,14 @@ protected:
 
     // Runs the host with `arguments` and a home of its own, where a player's store would go.
     HostRun autoplay(const std::string& arguments) {
-        const fs::path log = dir_ / "log.txt";
-        const std::string command = eglHostCommand(
-            "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR= " +
-            std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments + " > " + log.string() + " 2>&1");
-        const int status = std::system(command.c_str());
-        HostRun run;
-        run.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        run.output = text.str();
-        return run;
+        return runLogged(eglHostCommand("HOME=" + (dir_ / "home").string() +
+                                        " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR= " +
+                                        std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments),
+                         (dir_ / "log.txt").string());
     }
 
     fs::path dir_;
 };
-
-// Distinct colours in a sparse grid of probes: a flat picture has exactly one.
-size_t distinctColours(const engine::Image& image) {
-    std::set<uint32_t> colours;
-    const unsigned char* p = image.getData();
-    for (int y = 0; y < image.getHeight(); y += 9) {
-        for (int x = 0; x < image.getWidth(); x += 9) {
-            const unsigned char* px = p + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-            colours.insert(static_cast<uint32_t>(px[0]) << 16 | px[1] << 8 | px[2]);
-        }
-    }
-    return colours.size();
-}
 
 TEST_F(AutoplayTest, PlaysTheFirstLevelFromTheMainMenuToItsResult) {
     const fs::path out = dir_ / "shots";
@@ -115,7 +85,7 @@ TEST_F(AutoplayTest, PlaysTheFirstLevelFromTheMainMenuToItsResult) {
         ASSERT_TRUE(image.initWithImageFile((out / file).string())) << file;
         EXPECT_EQ(image.getWidth(), 640) << file;
         EXPECT_EQ(image.getHeight(), 360) << file;
-        EXPECT_GT(distinctColours(image), 50u) << file << " looks blank";
+        EXPECT_GT(distinctColours(image, 9), 50u) << file << " looks blank";
     }
     // The run kept to a folder of its own.
     EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;

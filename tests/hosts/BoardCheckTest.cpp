@@ -4,38 +4,22 @@
 // must stay on screen at 16:9, 4:3 and 19.5:9.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/platform/Image.h"
 #include "tests/hosts/EglHostCommand.h"
+#include "tests/hosts/HostRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult runBoardCheck(const std::string& dir, int group) {
-    const std::string log = dir + "/log.txt";
-    const std::string command =
-        eglHostCommand(std::string(ZORBLIX_HEADLESS_BIN) + " --board-check " + dir + " --group " +
-                       std::to_string(group) + " > " + log + " 2>&1");
-    RunResult run;
-    const int status = std::system(command.c_str());
-    run.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+HostRun runBoardCheck(const std::string& dir, int group) {
+    return runLogged(eglHostCommand(std::string(ZORBLIX_HEADLESS_BIN) + " --board-check " + dir +
+                                    " --group " + std::to_string(group)),
+                     dir + "/log.txt");
 }
 
 class BoardCheckTest : public ::testing::TestWithParam<int> {};
@@ -46,7 +30,7 @@ TEST_P(BoardCheckTest, CellsAndControlsOfTheGroupPassOnEveryAspectRatio) {
                             std::to_string(getpid()) + "_" + std::to_string(group);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const RunResult run = runBoardCheck(dir, group);
+    const HostRun run = runBoardCheck(dir, group);
     if (run.output.find("no headless EGL context") != std::string::npos) {
         GTEST_SKIP() << run.output;
     }

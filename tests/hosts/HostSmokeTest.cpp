@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "engine/platform/Image.h"
 #include "tests/hosts/EglHostCommand.h"
+#include "tests/hosts/HostRun.h"
 
 namespace {
 
@@ -25,19 +25,6 @@ int run(const std::string& command) {
 
 std::string tempPng(const std::string& tag) {
     return ::testing::TempDir() + "zorblix_host_" + tag + "_" + std::to_string(getpid()) + ".png";
-}
-
-// Distinct colours in a sparse grid of probes: a flat picture has exactly one.
-size_t distinctColours(const engine::Image& image) {
-    std::set<uint32_t> colours;
-    const unsigned char* p = image.getData();
-    for (int y = 0; y < image.getHeight(); y += 7) {
-        for (int x = 0; x < image.getWidth(); x += 7) {
-            const unsigned char* px = p + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-            colours.insert(static_cast<uint32_t>(px[0]) << 16 | px[1] << 8 | px[2]);
-        }
-    }
-    return colours.size();
 }
 
 struct ScreenshotCase {
@@ -70,7 +57,7 @@ TEST_P(HeadlessScreenshotTest, RunsAndLeavesAPictureOfTheFrame) {
     EXPECT_EQ(image.getWidth(), c.width);
     EXPECT_EQ(image.getHeight(), c.height);
     // The sample draws panels, sprites, text and particles: far more than a handful of colours.
-    EXPECT_GT(distinctColours(image), 50u);
+    EXPECT_GT(distinctColours(image, 7), 50u);
     std::remove(png.c_str());
 }
 
@@ -125,7 +112,7 @@ TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
         ASSERT_TRUE(image.initWithImageFile(png));
         EXPECT_EQ(image.getWidth(), 1280);
         EXPECT_EQ(image.getHeight(), 720);
-        EXPECT_GT(distinctColours(image), 50u);
+        EXPECT_GT(distinctColours(image, 7), 50u);
         std::remove(png.c_str());
     }
 }

@@ -4,18 +4,16 @@
 // menu's side buttons present once their entrance is over but not at its start.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/platform/Image.h"
 #include "tests/hosts/EglHostCommand.h"
+#include "tests/hosts/HostRun.h"
 
 namespace {
 
@@ -38,15 +36,12 @@ protected:
                  const std::string& environment = "") {
         const std::string png = dir_ + "/" + name + ".png";
         const std::string log = dir_ + "/" + name + ".txt";
-        const std::string command =
+        const HostRun run = runLogged(
             eglHostCommand(environment + std::string(ZORBLIX_HEADLESS_BIN) + " " + arguments +
-                           " --out " + png + " > " + log + " 2>&1");
-        const int status = std::system(command.c_str());
-        result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        result.output = text.str();
+                           " --out " + png),
+            log);
+        result.status = run.status;
+        result.output = run.output;
         if (result.status == 0) {
             result.image.initWithImageFile(png);
         }
