@@ -12,6 +12,7 @@
 #include "engine/actions/ActionSpawn.h"
 #include "engine/actions/Animation.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvSprite.h"
 #include "qvos/ui/qv_gate.h"
@@ -25,12 +26,6 @@ constexpr int kMoverZOrder = 5;
 constexpr float kMoverScale = 0.4f;
 constexpr float kMoverSeconds = 10.f;
 constexpr float kEdgeFrameSeconds = 0.1f;
-
-std::string format(const char* pattern, int a, int b = 0) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
-}
 
 // The process-wide frame counters of the scenery: they run on from one round to the next.
 struct SceneryCounters {
@@ -65,7 +60,7 @@ RepeatForever* edgeAnimation(int first, int last, const char* suffix) {
 }  // namespace
 
 std::string GameBgLayer::groupPicture() const {
-    return format("p9-%02d.png1", levelGroup);
+    return qv_format("p9-%02d.png1", levelGroup);
 }
 
 QvSprite* GameBgLayer::addRelativeToRoad(Node* parent, const std::string& name, int z) {
@@ -94,7 +89,7 @@ void GameBgLayer::buildBackground(int level) {
     // by them, so they are read before it starts.
     for (int i = 0; i < 4; ++i) {
         roadCorner[i] =
-            qv_gatePositionRelateTo("p8-08.png1", road, format("%d.png1", 100 + i), nullptr);
+            qv_gatePositionRelateTo("p8-08.png1", road, qv_format("%d.png1", 100 + i), nullptr);
     }
     createFlowRoadBg();
 
@@ -106,7 +101,7 @@ void GameBgLayer::buildBackground(int level) {
     moverVariants = initBigNum(levelGroup);
 
     for (int k = 1; k <= 9; ++k) {
-        QvSprite* bob = addRelativeToRoad(this, format("p8-02-%02d.png1", k), -3);
+        QvSprite* bob = addRelativeToRoad(this, qv_format("p8-02-%02d.png1", k), -3);
         bob->runAction(Sequence::create(
             DelayTime::create(static_cast<float>(k) * 0.1f), CallFunc::create([bob] {
                 bob->runAction(RepeatForever::create(
@@ -115,10 +110,10 @@ void GameBgLayer::buildBackground(int level) {
             })));
     }
     for (int n = 11; n <= 13; ++n) {
-        addRelativeToRoad(this, format("p8-%02d.png1", n), -1);
+        addRelativeToRoad(this, qv_format("p8-%02d.png1", n), -1);
     }
     for (int lane = 0; lane < 3; ++lane) {
-        laneHighlight[lane] = addRelativeToRoad(this, format("p8-08-%02d.png1", lane + 1), -2);
+        laneHighlight[lane] = addRelativeToRoad(this, qv_format("p8-08-%02d.png1", lane + 1), -2);
         laneHighlight[lane]->setVisible(false);
     }
 
@@ -178,7 +173,7 @@ void GameBgLayer::moveSpriteTime(float) {
 
 void GameBgLayer::createMoveSprite(bool left) {
     const int variant = 1 + static_cast<int>(qv_rand() % static_cast<unsigned>(moverVariants));
-    QvSprite* mover = QvSprite::create(format("p9-%02d-%02d.png1", levelGroup, variant));
+    QvSprite* mover = QvSprite::create(qv_format("p9-%02d-%02d.png1", levelGroup, variant));
     mover->setAnchorPoint(Vec2{0.5f, 1.f});
     mover->setScale(kMoverScale);
     const float w = mover->getContentSize().width;
@@ -208,10 +203,10 @@ void GameBgLayer::createMoveSprite(bool left) {
 void GameBgLayer::createFlowRoadBg() {
     std::string name;
     if (sceneryOn) {
-        name = format("p8-%02d.png", 9 + static_cast<int>(qv_rand() & 1u));
+        name = qv_format("p8-%02d.png", 9 + static_cast<int>(qv_rand() & 1u));
     } else {
         const int page = 9 + static_cast<int>(qv_rand() & 1u);
-        name = format("p8-%02d-%02d.png", page, 1 + static_cast<int>(qv_rand() & 3u));
+        name = qv_format("p8-%02d-%02d.png", page, 1 + static_cast<int>(qv_rand() & 3u));
     }
     QvSprite* decoration = QvSprite::create(name);
     const float s = qv_randFloat(0.8f, 1.2f);

@@ -3,8 +3,6 @@
 
 #include "game/round/PageGame.h"
 
-#include <cstdio>
-
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/actions/ActionSequence.h"
@@ -20,6 +18,7 @@
 #include "game/screens/PageOver.h"
 #include "game/screens/PagePause.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvParticle.h"
@@ -37,12 +36,6 @@ using namespace engine;
 
 constexpr const char* kFont = "fonts/j-32.fnt";
 constexpr int kFlowWordZOrder = 100;
-
-std::string format(const char* pattern, int a) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, pattern, a);
-    return buffer;
-}
 
 // A bar filling left to right from `picture`.
 ProgressTimer* leftToRightBar(const std::string& picture) {
@@ -106,7 +99,7 @@ void PageGame::addThing() {
     const std::string layout = groupPicture();
     for (int k = 0; k < cell_layout::kCells; ++k) {
         const Vec2 marker =
-            qv_gatePositionRelateTo(layout, road, format("%d.png1", k + 1), nullptr);
+            qv_gatePositionRelateTo(layout, road, qv_format("%d.png1", k + 1), nullptr);
         const cell_layout::Offset fix = cell_layout::correction(k);
         cellPos_[k] = marker + Vec2{static_cast<float>(fix.dx), static_cast<float>(fix.dy)};
         rowScale_[k / 3] = cell_layout::rowScale(k / 3);
@@ -115,7 +108,7 @@ void PageGame::addThing() {
     controlLayer_ = Layer::create();
     addChild(controlLayer_, kControlZOrder);
     for (int tag = TouchRules::kPauseButton; tag <= TouchRules::kAdvanceButton; ++tag) {
-        const std::string name = format("p7-%02d.png1", tag);
+        const std::string name = qv_format("p7-%02d.png1", tag);
         QvMenu* button = QvMenu::createWithImage(name, "", "");
         if (!button) {
             continue;
@@ -129,8 +122,8 @@ void PageGame::addThing() {
     }
     addInGroupLayout(controlLayer_, "p7-03.png1", 0);
     initScoreProgress(controlLayer_);
-    QvSprite* plate = addInGroupLayout(controlLayer_, format("p7-%02d.png1", 4), 0);
-    levelLabel_ = QvLabel::createWithBMFont(kFont, format("%d", board().level()));
+    QvSprite* plate = addInGroupLayout(controlLayer_, qv_format("p7-%02d.png1", 4), 0);
+    levelLabel_ = QvLabel::createWithBMFont(kFont, qv_format("%d", board().level()));
     if (levelLabel_) {
         levelLabel_->setAnchorPoint(Vec2{0.f, 0.5f});
         levelLabel_->setPosition(plate->getPosition());
@@ -147,7 +140,7 @@ void PageGame::initScoreProgress(Node* strip) {
     const float goal = static_cast<float>(board().goalScore);
     scoreBar->setPercentage(goal > 0.f ? static_cast<float>(board().score) / goal * 100.f : 0.f);
     strip->addChild(scoreBar, 2);
-    scoreLabel = QvLabel::createWithBMFont(kFont, format("%d", board().score));
+    scoreLabel = QvLabel::createWithBMFont(kFont, qv_format("%d", board().score));
     if (scoreLabel) {
         scoreLabel->setPosition(scoreBar->getPosition());
         My::applyFont(scoreLabel, My::IFnt("Game分数fnt"));

@@ -1,7 +1,5 @@
 #include "game/screens/BoardLayer.h"
 
-#include <cstdio>
-
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionMove.h"
@@ -10,6 +8,7 @@
 #include "engine/actions/ActionSequence.h"
 #include "game/round/FlowWord.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/qv_gate.h"
@@ -23,9 +22,7 @@ constexpr const char* kFont = "fonts/j-32.fnt";
 constexpr int kLevelSelectionScreen = 1;
 
 std::string pictureName(int k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "p2-%02d.png1", 2 + k);
-    return name;
+    return qv_format("p2-%02d.png1", 2 + k);
 }
 
 std::string balanceText(int value) {

@@ -1,7 +1,6 @@
 #include "game/screens/PageDaily.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "game/screens/PageLevelBag.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_localtime.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvParticle.h"
@@ -62,9 +62,7 @@ std::function<DailyDay()>& clockSlot() {
 // The look of a day button: the open picture for a claimed or offered day, the muted one
 // for the others.
 std::string dayPicture(int day, bool open) {
-    char name[32];
-    std::snprintf(name, sizeof name, open ? "p3-%02d.png1" : "p3-%02d-01.png1", day + 1);
-    return name;
+    return qv_format(open ? "p3-%02d.png1" : "p3-%02d-01.png1", day + 1);
 }
 
 bool isClaimed(const PageData* data, int index) {

@@ -1,6 +1,5 @@
 #include "game/screens/PageEnterGame.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -92,14 +91,8 @@ int priceOf(int i) {
     return isDiamondProp(i) ? 1 : 100 + 200 * i;
 }
 
-std::string format(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 std::string propPicture(int i, bool unlocked) {
-    return format(unlocked ? "p6-%02d-01.png1" : "p6-%02d-02.png1", i + 4);
+    return qv_format(unlocked ? "p6-%02d-01.png1" : "p6-%02d-02.png1", i + 4);
 }
 
 // Styles a label made with a `points`-point font from the font record under `key`.
@@ -188,7 +181,7 @@ void PageEnterGame::addPanelHead() {
     panel->addChild(levelPlate_);
 
     levelLabel_ =
-        QvLabel::createWithBMFont(kLevelFont, format("%d", PageData::getInstance()->curLevel));
+        QvLabel::createWithBMFont(kLevelFont, qv_format("%d", PageData::getInstance()->curLevel));
     if (levelLabel_) {
         levelLabel_->setAnchorPoint(Vec2{0.f, 0.5f});
         levelLabel_->setPosition(levelPlate_->getPosition());
@@ -198,7 +191,7 @@ void PageEnterGame::addPanelHead() {
 }
 
 void PageEnterGame::addButton(int e) {
-    const std::string name = format("p6-%02d.png1", e + 4);
+    const std::string name = qv_format("p6-%02d.png1", e + 4);
     QvMenu* button = QvMenu::createWithImage(name, "", "");
     if (!button) {
         return;
@@ -223,14 +216,14 @@ void PageEnterGame::addProp(int i, QvMenu* button) {
     const Vec2 at = button->getPosition();
     const float width = button->getContentSize().width;
 
-    prop.count = QvLabel::createWithBMFont(kPropFont, format("+%d", data->propCount[i]));
+    prop.count = QvLabel::createWithBMFont(kPropFont, qv_format("+%d", data->propCount[i]));
     if (prop.count) {
         prop.count->setPosition(at.x - kCountFactor[i] * width, at.y);
         prop.count->setTag(i + kCountTagBase);
         styleLabel(prop.count, kPropFontKey, 32.f);
         panel->addChild(prop.count, kLabelZOrder);
     }
-    prop.price = QvLabel::createWithBMFont(kPropFont, format("%d", propPrice[i]));
+    prop.price = QvLabel::createWithBMFont(kPropFont, qv_format("%d", propPrice[i]));
     if (prop.price) {
         prop.price->setPosition(at.x + 10.f, at.y);
         panel->addChild(prop.price, kLabelZOrder);
@@ -311,8 +304,8 @@ void PageEnterGame::buyProp(int i) {
     if (currencyBar) {
         QvLabel* label = isDiamondProp(i) ? currencyBar->diamondLabel : currencyBar->coinLabel;
         if (label) {
-            label->setString(format("%d", balance));
-            currencyBar->setFlowWord(label, format("-%d", price));
+            label->setString(qv_format("%d", balance));
+            currencyBar->setFlowWord(label, qv_format("-%d", price));
         }
     }
     dealWithNum(i, 1, "+1");
@@ -379,7 +372,7 @@ void PageEnterGame::dealWithNum(int i, int delta, const std::string& text) {
     if (!label) {
         return;
     }
-    label->setString(format("+ %d", data->propCount[i]));
+    label->setString(qv_format("+ %d", data->propCount[i]));
     FlowWord* word = FlowWord::create();
     if (!word) {
         return;

@@ -1,7 +1,6 @@
 #include "game/screens/PageLevelBag.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "game/screens/PageEnterGame.h"
 #include "game/screens/PageMain.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
@@ -57,12 +57,6 @@ constexpr int kLockSwingActionTag = 0x3B0B;
 constexpr float kDecorationStartJitter = 2.f;
 // The squash stretches a decoration by about this many units.
 constexpr float kSquashUnits = 5.f;
-
-std::string formatted(const char* pattern, int a, int b = 0) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
 
 // The decoration's z-order on its page: above its bag's button; a few pieces of bags 4 and 5
 // keep fixed lower orders.
@@ -166,7 +160,7 @@ void PageLevelBag::createBag(int bag, int count) {
     }
     PageData* data = PageData::getInstance();
     const bool unlocked = data->levelUnlocked[kLevelsPerBag * bag] == 1;
-    const std::string buttonPicture = formatted("p4-%02d.png1", bag + 1);
+    const std::string buttonPicture = qv_format("p4-%02d.png1", bag + 1);
     QvMenu* button = QvMenu::createWithImage(buttonPicture, "", "");
     if (!button) {
         return;
@@ -198,7 +192,7 @@ void PageLevelBag::createBag(int bag, int count) {
     }
 
     for (int d = 0; d < count; ++d) {
-        const std::string picture = formatted("p4-%02d-%02d.png1", bag + 1, d + 1);
+        const std::string picture = qv_format("p4-%02d-%02d.png1", bag + 1, d + 1);
         QvSprite* decoration = QvSprite::create(picture);
         qv_gatePositionRelateTo(buttonPicture, button, picture, decoration);
         // Standing on its bottom edge, at the same place on screen.
@@ -356,7 +350,7 @@ void PageLevelBag::createLevel() {
 
             if (data->levelUnlocked[level - 1] == 1) {
                 const std::string starPicture =
-                    formatted("p5-%02d.png1", std::clamp(data->levelStars[level - 1], 0, 3) + 3);
+                    qv_format("p5-%02d.png1", std::clamp(data->levelStars[level - 1], 0, 3) + 3);
                 QvSprite* stars = QvSprite::create(starPicture);
                 qv_gatePositionRelateTo(kCellPicture, button, starPicture, stars);
                 cell->addChild(stars, 1);

@@ -1,7 +1,5 @@
 #include "game/screens/PageMain.h"
 
-#include <cstdio>
-
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionMove.h"
@@ -14,6 +12,7 @@
 #include "game/screens/PageHelp.h"
 #include "game/screens/PageLevelBag.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvMenuAndroidPrivacyPolicy.h"
 #include "qvos/ui/QvParticle.h"
@@ -47,12 +46,6 @@ constexpr float kSoundOffMarkDelay = 1.5f;
 constexpr float kSoundOffMarkFade = 0.2f;
 // Practically for ever, as counted repeats (a repeat-forever could not be sequenced).
 constexpr unsigned kEndless = 100000;
-
-std::string numberedPicture(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -102,7 +95,7 @@ void PageMain::addParticles() {
         particles->setAnchorPoint(Vec2{0.5f, 1.f});
         particles->setAutoRemoveOnFinish(false);
         // The picture is made only to find its texture and its place in the sheet.
-        QvSprite* picture = QvSprite::create(numberedPicture("p1-01-%02d.png1", k));
+        QvSprite* picture = QvSprite::create(qv_format("p1-01-%02d.png1", k));
         if (picture->getTexture()) {
             particles->setTextureWithRect(picture->getTexture(), picture->getTextureRect());
         }
@@ -114,7 +107,7 @@ void PageMain::addButtons() {
     const float left = qv_vsX();
     const float right = qv_vsX() + qv_vsWidth();
     for (int k = 0; k < kButtonCount; ++k) {
-        QvMenu* button = QvMenu::createWithImage(numberedPicture("p1-%02d.png1", k + 4), "", "");
+        QvMenu* button = QvMenu::createWithImage(qv_format("p1-%02d.png1", k + 4), "", "");
         if (!button) {
             continue;
         }

@@ -1,7 +1,6 @@
 #include "game/screens/PageOver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -75,22 +74,12 @@ constexpr float kScoreScale = 0.8f;
 constexpr float kWideningDelay = 2.2f;
 constexpr float kWidenedBreathDelay = 2.5f;
 
-std::string formatInt(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
-
 std::string starPicture(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "p13-%02d.png1", i + 2);
-    return name;
+    return qv_format("p13-%02d.png1", i + 2);
 }
 
 std::string starSound(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Star%d.wav", i + 1);
-    return name;
+    return qv_format("Star%d.wav", i + 1);
 }
 
 const char* runningSceneName() {
@@ -263,7 +252,7 @@ void PageOver::addScoreBoard(QvSprite* panelPicture) {
         float yFactor;
     } lines[] = {{data->lastScore, 1.f / 3.95f}, {best, -1.f / 2.85f}};
     for (const auto& line : lines) {
-        QvLabel* label = QvLabel::createWithBMFont(kScoreFont, formatInt(line.value));
+        QvLabel* label = QvLabel::createWithBMFont(kScoreFont, std::to_string(line.value));
         if (!label) {
             continue;
         }
@@ -324,7 +313,8 @@ void PageOver::buildLostPanel(QvSprite* panelPicture) {
         }
         PageData::menuAction(button, 0.f);
         if (entry.tag == kContinueTag) {
-            if (QvLabel* price = QvLabel::createWithBMFont(kScoreFont, formatInt(kContinuePrice))) {
+            if (QvLabel* price =
+                    QvLabel::createWithBMFont(kScoreFont, std::to_string(kContinuePrice))) {
                 price->setPosition(button->getPosition() +
                                    Vec2{0.3f * button->getContentSize().width, 0.f});
                 price->setScale(kScoreScale);
@@ -347,7 +337,7 @@ void PageOver::buildLostPanel(QvSprite* panelPicture) {
 void PageOver::update(float dt) {
     PageData* data = PageData::getInstance();
     if (currencyBar && currencyBar->coinLabel) {
-        currencyBar->coinLabel->setString(formatInt(data->coins));
+        currencyBar->coinLabel->setString(std::to_string(data->coins));
     }
     if (!counting) {
         return;
@@ -360,7 +350,7 @@ void PageOver::update(float dt) {
         return;
     }
     if (countdownLabel) {
-        countdownLabel->setString(formatInt(static_cast<int>(countdown)));
+        countdownLabel->setString(std::to_string(static_cast<int>(countdown)));
     }
 }
 
@@ -399,9 +389,9 @@ void PageOver::onMenuClick(QvMenu* button) {
             }
             data->diamonds -= kContinuePrice;
             if (currencyBar && currencyBar->diamondLabel) {
-                currencyBar->diamondLabel->setString(formatInt(data->diamonds));
+                currencyBar->diamondLabel->setString(std::to_string(data->diamonds));
                 currencyBar->setFlowWord(currencyBar->diamondLabel,
-                                         "-" + formatInt(kContinuePrice));
+                                         "-" + std::to_string(kContinuePrice));
             }
             data->save();
             data->continueTime = kContinueTime;

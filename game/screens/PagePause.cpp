@@ -1,7 +1,5 @@
 #include "game/screens/PagePause.h"
 
-#include <cstdio>
-
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
 #include "game/app/StillBackground.h"
@@ -9,6 +7,7 @@
 #include "game/screens/BoardLayer.h"
 #include "game/screens/PageLevelBag.h"
 #include "game/state/PageData.h"
+#include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvPlayer.h"
@@ -32,15 +31,11 @@ std::string buttonPicture(int i) {
     if (i == 0) {
         return kClosePicture;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "p12-%02d.png1", i + 1);
-    return name;
+    return qv_format("p12-%02d.png1", i + 1);
 }
 
 std::string coinsText() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", PageData::getInstance()->coins);
-    return text;
+    return std::to_string(PageData::getInstance()->coins);
 }
 
 }  // namespace
