@@ -302,13 +302,19 @@ void AutoplayBot::actOnEntry(Node* scene) {
         }
         viewShot_ = true;
         screenshot(viewName_);
-        // Now and then one coin prop, when the player can afford it.
+        // Now and then one prop, when the player can afford it: the first four cost coins,
+        // the others diamonds, of which enough stay for a continue.
         if (random_() % 2 == 0) {
-            for (int i = 0; i < 4; ++i) {
+            const int first = static_cast<int>(random_() % PageEnterGame::kPropCount);
+            for (int k = 0; k < PageEnterGame::kPropCount; ++k) {
+                const int i = (first + k) % PageEnterGame::kPropCount;
                 QvMenu* prop = entry->getPropButton(i);
-                if (prop && prop->getTag() == i + 1 && entry->propPrice[i] <= data->coins) {
-                    std::printf("level %d: prop %d bought for %d coins\n", data->curLevel, i + 1,
-                                entry->propPrice[i]);
+                const bool diamonds = i >= PageEnterGame::kCoinProps;
+                const int spare =
+                    diamonds ? data->diamonds - PageOver::kContinuePrice : data->coins;
+                if (prop && prop->getTag() == i + 1 && entry->propPrice[i] <= spare) {
+                    std::printf("level %d: prop %d bought for %d %s\n", data->curLevel, i + 1,
+                                entry->propPrice[i], diamonds ? "diamond(s)" : "coins");
                     tapAt(view_, worldCentre(prop));
                     purchaseAt_ = viewFrames_;
                     return;

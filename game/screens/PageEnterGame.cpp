@@ -56,8 +56,7 @@ constexpr const char* kFlightParticle = "particle/daimond.plist";
 constexpr const char* kUnlockParticle = "particle/levelOpen.plist";
 constexpr const char* kLevelBagScene = "PageLevelBag";
 
-// Coin props cost 100 + 200 i; the three diamond props one diamond each.
-constexpr int kCoinProps = 4;
+constexpr int kCoinProps = PageEnterGame::kCoinProps;
 constexpr float kCountFactor[PageEnterGame::kPropCount] = {0.8f,  0.8f,  0.8f, 0.8f,
                                                            0.76f, 0.76f, 0.76f};
 constexpr float kFlightStartFactor = 1.37f;

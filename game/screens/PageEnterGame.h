@@ -21,6 +21,8 @@ QvScene* createPageScene(const char* className, QvScene* (*createScene)());
 class PageEnterGame : public engine::Layer {
 public:
     static constexpr int kPropCount = SaveRecord::kPropCount;
+    // Props 0..3 are bought with coins (100 + 200 i), the others with one diamond each.
+    static constexpr int kCoinProps = 4;
     // Tags: prop i is i + 1 while unlocked and i + 100 while locked; its count label in the
     // panel is i + 10; the locked-prop notice in the panel is 50.
     static constexpr int kStartTag = 8;
