@@ -27,6 +27,7 @@
 #include "engine/director/GLView.h"
 #include "engine/director/WindowFrame.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -323,6 +324,7 @@ double now(Uint64 frequency) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installCrashReport("zorblix");
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,

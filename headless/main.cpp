@@ -21,6 +21,7 @@
 #include "ScreenCapture.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
@@ -100,6 +101,10 @@ std::string sceneLabel(Scene* scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installCrashReport("zorblix_headless");
+    // Callers log both streams to one file: line by line, what was printed before a crash
+    // stays in the log and in order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc >= 2 && std::strcmp(argv[1], "--board-check") == 0) {
         return boardCheckMain(argc, argv);
     }
