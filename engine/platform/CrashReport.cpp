@@ -17,6 +17,12 @@
 
 namespace engine {
 
+#if defined(ZORBLIX_CRASH_REPORT_UNDER_ASAN)
+
+void installCrashReport(const char* /*program*/) {}
+
+#else
+
 namespace {
 
 constexpr int kMaxFrames = 64;
@@ -84,9 +90,6 @@ void onFatalSignal(int signal) {
 }  // namespace
 
 void installCrashReport(const char* program) {
-#if defined(ZORBLIX_CRASH_REPORT_UNDER_ASAN)
-    (void)program;
-#else
     if (gInstalled) {
         return;
     }
@@ -112,7 +115,8 @@ void installCrashReport(const char* program) {
     for (const SignalName& name : kSignals) {
         sigaction(name.number, &action, nullptr);
     }
-#endif
 }
+
+#endif
 
 }  // namespace engine

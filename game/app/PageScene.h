@@ -21,10 +21,16 @@ QvScene* pageSceneOf(const engine::Node* page);
 // `createScene` (the screen's own createScene), and a new Page sized to the window as the only
 // child. The page is added before its init() runs, so its build may already reach its scene.
 // Null only when the scene itself cannot be made.
+//
+// `creator` is the code that asked for the screen: QvStackInfo::getInfoByStackLevel(1) taken in
+// the screen's createScene, the caller of that function. Taken there and not here, because the
+// compiler may turn createScene's call of this function into a jump, leaving no frame of
+// createScene's own on the stack.
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)()) {
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator) {
     qv_checkVersion(QV_VERSION_MAJOR, QV_VERSION_MINOR);
-    logPageSceneCreation(className, QvStackInfo::getInfoByStackLevel(1));
+    logPageSceneCreation(className, creator);
     QvScene* scene = QvScene::create();
     if (!scene) {
         return nullptr;

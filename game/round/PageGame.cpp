@@ -48,7 +48,8 @@ ProgressTimer* leftToRightBar(const std::string& picture) {
 }  // namespace
 
 QvScene* PageGame::createScene() {
-    return createPageScene<PageGame>("PageGame", &PageGame::createScene);
+    return createPageScene<PageGame>("PageGame", &PageGame::createScene,
+                                     QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageGame::getQvScene() {

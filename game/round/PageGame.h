@@ -20,10 +20,12 @@ class CandySprite;
 class QvLabel;
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The round screen: builds the road, the candies, the control strip and the clock for the
 // current level, runs the round's rules (RoundRules and TouchRules) one frame at a time, and
@@ -96,7 +98,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addThing();
     void initProgress();

@@ -124,7 +124,8 @@ FiniteTimeAction* after(float delay, std::function<void()> call) {
 }  // namespace
 
 QvScene* PageEnterGame::createScene() {
-    return createPageScene<PageEnterGame>("PageEnterGame", &PageEnterGame::createScene);
+    return createPageScene<PageEnterGame>("PageEnterGame", &PageEnterGame::createScene,
+                                          QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageEnterGame::getQvScene() {

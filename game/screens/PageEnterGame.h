@@ -9,10 +9,12 @@ class BoardLayer;
 class QvLabel;
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The level entry: over a still picture of the screen it was opened from, a panel with the
 // chosen level, the seven props with their owned counts and prices, a close and a start
@@ -86,7 +88,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     // One prop's nodes, all in the panel; they live as long as the screen, but for the lock,
     // which its unlock removes (and forgets here).

@@ -11,7 +11,8 @@
 #include "qvos/ui/qv_screen.h"
 
 QvScene* PageHelp::createScene() {
-    return createPageScene<PageHelp>("PageHelp", &PageHelp::createScene);
+    return createPageScene<PageHelp>("PageHelp", &PageHelp::createScene,
+                                     QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageHelp::getQvScene() {

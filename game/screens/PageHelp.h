@@ -4,9 +4,11 @@
 
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The help screen reached from the main menu: one page of instructions over its background,
 // and a back button sliding in from the right that returns to the main menu.
@@ -34,7 +36,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     QvMenu* backButton_ = nullptr;
 };

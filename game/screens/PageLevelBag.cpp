@@ -73,7 +73,8 @@ int decorationZOrder(int bag, int d) {
 }  // namespace
 
 QvScene* PageLevelBag::createScene() {
-    return createPageScene<PageLevelBag>("PageLevelBag", &PageLevelBag::createScene);
+    return createPageScene<PageLevelBag>("PageLevelBag", &PageLevelBag::createScene,
+                                         QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageLevelBag::getQvScene() {

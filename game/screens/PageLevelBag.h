@@ -11,10 +11,12 @@ class Node;
 class QvMenu;
 class QvPageView;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The level selection. Two views share one scene: the bag view, a paged row of the ten bags
 // of twenty levels (a locked bag grey with a swinging lock) with the daily-reward button
@@ -104,7 +106,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addBackButton();
     // The opening of a newly reached bag on `page`: the particle at the lock, then the grey

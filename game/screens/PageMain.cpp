@@ -50,7 +50,8 @@ constexpr unsigned kEndless = 100000;
 }  // namespace
 
 QvScene* PageMain::createScene() {
-    return createPageScene<PageMain>("PageMain", &PageMain::createScene);
+    return createPageScene<PageMain>("PageMain", &PageMain::createScene,
+                                     QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageMain::getQvScene() {

@@ -5,10 +5,12 @@
 
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The main menu, the first screen of every start: particles falling from the top edge, the
 // title dropping in, a blinking invitation to tap, and four buttons sliding in from the sides
@@ -53,7 +55,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addParticles();
     void addButtons();

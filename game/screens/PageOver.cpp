@@ -94,7 +94,8 @@ bool isLevel(int level) {
 }  // namespace
 
 QvScene* PageOver::createScene() {
-    return createPageScene<PageOver>("PageOver", &PageOver::createScene);
+    return createPageScene<PageOver>("PageOver", &PageOver::createScene,
+                                     QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PageOver::getQvScene() {

@@ -8,10 +8,12 @@ class BoardLayer;
 class QvLabel;
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The round result, over a still picture of the round with the currency bar on top. A won
 // round shows its stars one by one, the score and the level's best, stores the result and
@@ -69,7 +71,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addBackground();
     // The panel picture, new in the panel at `zOrder`.

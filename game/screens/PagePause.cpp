@@ -41,7 +41,8 @@ std::string coinsText() {
 }  // namespace
 
 QvScene* PagePause::createScene() {
-    return createPageScene<PagePause>("PagePause", &PagePause::createScene);
+    return createPageScene<PagePause>("PagePause", &PagePause::createScene,
+                                      QvStackInfo::getInfoByStackLevel(1));
 }
 
 QvScene* PagePause::getQvScene() {

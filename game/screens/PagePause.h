@@ -9,10 +9,12 @@ class Sprite;
 class BoardLayer;
 class QvMenu;
 class QvScene;
+class QvStackInfo;
 class QvSprite;
 
 template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)());
+QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
+                         const QvStackInfo& creator);
 
 // The pause screen, pushed over the round it pauses: a still picture of the round fading
 // behind a panel with resume, restart, quit, share and more apps, and the currency bar on top.
@@ -64,7 +66,7 @@ protected:
 
 private:
     template <class Page>
-    friend QvScene* createPageScene(const char*, QvScene* (*)());
+    friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addButtons();
 

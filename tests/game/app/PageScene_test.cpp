@@ -175,4 +175,22 @@ TEST_F(PageSceneTest, CreationLineNamesTheSceneOnlyForARealCreationSite) {
     qv_platformLogSetSink(nullptr);
 }
 
+// The line names the code that asked for the screen, here the call below, not the screen's own
+// createScene nor the shared builder it hands over to.
+TEST_F(PageSceneTest, CreationLineNamesTheCodeThatAskedForTheScreen) {
+    std::vector<std::string> log;
+    qv_platformLogSetSink([&log](int, const char*, const char* text) { log.push_back(text); });
+    for (const Screen& screen : kScreens) {
+        log.clear();
+        const int line = __LINE__ + 1;
+        QvScene* scene = screen.createScene();
+        ASSERT_NE(scene, nullptr);
+        const std::string expected = std::string("PageScene_test.cpp(") + std::to_string(line) +
+                                     "): ★创建场景★ " + screen.name + "\n";
+        ASSERT_EQ(log.size(), 1u) << screen.name;
+        EXPECT_NE(log.front().find(expected), std::string::npos) << log.front();
+    }
+    qv_platformLogSetSink(nullptr);
+}
+
 }  // namespace
