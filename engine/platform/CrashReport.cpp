@@ -82,8 +82,8 @@ void onFatalSignal(int signal) {
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
-    // The handler was reset on entry; once it returns, the signal raised here (blocked until
-    // then) ends the process as it would have without a report.
+    // The handler was reset on entry, so the signal raised here ends the process as it would
+    // have ended without a report.
     raise(signal);
 }
 
