@@ -7,15 +7,11 @@
 #include <string>
 
 #include "AutoplayBot.h"
-#include "IsolatedRun.h"
+#include "GameRun.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gl/GLES2RenderBackend.h"
-#include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/app/AppDelegate.h"
-#include "game/state/PageData.h"
 #include "qvos/core/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
 
@@ -92,25 +88,20 @@ int autoplayMain(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    std::unique_ptr<HeadlessEGLContext> egl = HeadlessEGLContext::create(o.width, o.height, &error);
-    if (!egl) {
+    std::unique_ptr<GameRun> run =
+        GameRun::open("autoplay", o.width, o.height, o.resources, &error);
+    if (!run) {
         std::fprintf(stderr, "autoplay: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
-    IsolatedRun isolated("autoplay");
-
-    Director& director = Director::getInstance();
-    GLView* view = GLView::createWithRect(
-        "zorblix_headless", Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
-    director.setOpenGLView(view);
-    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
-    FileUtils::getInstance()->setSearchPaths({o.resources + "/"});
+    Director& director = run->director();
+    GLView* view = run->view();
 
     AutoplayBot bot(view, director.getRenderer(), {o.out, o.levels, static_cast<uint32_t>(o.seed)});
     // The desktop host's dialogs have no one to answer them: a message box (a missing
     // picture, a refused purchase) fails the run; any other dialog is declined.
     QvDesktopHost host;
-    host.setWritableDirectory(isolated.folder());
+    host.setWritableDirectory(run->folder());
     host.setOverlayHook(
         [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
             if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
@@ -129,8 +120,7 @@ int autoplayMain(int argc, char** argv) {
     } else {
         qv_randSeed(static_cast<unsigned>(o.seed));
         std::printf("autoplay: %d round(s), frame %dx%d, seed %lu, screenshots in %s, %s\n",
-                    o.levels, o.width, o.height, o.seed, o.out.c_str(),
-                    egl->getDescription().c_str());
+                    o.levels, o.width, o.height, o.seed, o.out.c_str(), run->description().c_str());
         const int frameLimit = kFramesPerLevel * o.levels;
         while (!bot.finished() && !bot.failed()) {
             if (bot.frame() >= frameLimit) {
@@ -151,9 +141,8 @@ int autoplayMain(int argc, char** argv) {
         status = bot.failed() ? 1 : 0;
     }
     app.reset();
-    PageData::destroyInstance();
-    Director::reset();
+    // The scenes torn down here may still call the host.
+    run->close();
     qv_hostSet(nullptr);
-    egl.reset();
     return status;
 }

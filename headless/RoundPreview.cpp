@@ -1,7 +1,7 @@
 #include "RoundPreview.h"
 
 #include "AutoPlayer.h"
-#include "IsolatedRun.h"
+#include "GameRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,12 +13,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/GLES2RenderBackend.h"
-#include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/round/PageGame.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
@@ -129,19 +126,14 @@ int roundPreviewMain(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    std::unique_ptr<HeadlessEGLContext> egl = HeadlessEGLContext::create(o.width, o.height, &error);
-    if (!egl) {
+    std::unique_ptr<GameRun> run =
+        GameRun::open("round-preview", o.width, o.height, o.resources, &error);
+    if (!run) {
         std::fprintf(stderr, "round preview: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
-    IsolatedRun isolated("round-preview");
-
-    Director& director = Director::getInstance();
-    GLView* view = GLView::createWithRect(
-        "round-preview", Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
-    director.setOpenGLView(view);
-    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
-    FileUtils::getInstance()->setSearchPaths({o.resources + "/"});
+    Director& director = run->director();
+    GLView* view = run->view();
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
     qv_gateSetDesignSize1280x720_960();
     loadSheets(o.resources);
@@ -161,7 +153,7 @@ int roundPreviewMain(int argc, char** argv) {
     director.runWithScene(scene);
     qv_setNewestSceneForMenu(scene);
     std::printf("round preview: level %d, %d frames at 1/60 s, frame %dx%d, %s\n", o.level,
-                o.frames, o.width, o.height, egl->getDescription().c_str());
+                o.frames, o.width, o.height, run->description().c_str());
 
     int taps = 0;
     AutoPlayer player(kPlayerEveryFrames);
@@ -203,8 +195,6 @@ int roundPreviewMain(int argc, char** argv) {
             status = 1;
         }
     }
-    PageData::destroyInstance();
-    Director::reset();
-    egl.reset();
+    run->close();
     return status;
 }

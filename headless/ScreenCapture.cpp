@@ -1,7 +1,7 @@
 #include "ScreenCapture.h"
 
 #include "CaptureScreens.h"
-#include "IsolatedRun.h"
+#include "GameRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,14 +9,9 @@
 #include <string>
 
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gl/GLES2RenderBackend.h"
-#include "engine/render/gl/HeadlessEGLContext.h"
 #include "game/app/AppDelegate.h"
-#include "game/state/PageData.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_scene.h"
 
@@ -87,20 +82,15 @@ int screenCaptureMain(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    std::unique_ptr<HeadlessEGLContext> egl =
-        HeadlessEGLContext::create(options.width, options.height, &error);
-    if (!egl) {
+    // The screens are set up by writing the player's state, which a screen may save: the run
+    // keeps a store of its own.
+    std::unique_ptr<GameRun> run =
+        GameRun::open("screen", options.width, options.height, options.resources, &error);
+    if (!run) {
         std::fprintf(stderr, "screen capture: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
-    // The screens are set up by writing the player's state, which a screen may save.
-    IsolatedRun isolated("screen");
-    Director& director = Director::getInstance();
-    director.setOpenGLView(GLView::createWithRect(
-        "zorblix_headless",
-        Rect{0, 0, static_cast<float>(options.width), static_cast<float>(options.height)}));
-    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
-    FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
+    Director& director = run->director();
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -132,8 +122,6 @@ int screenCaptureMain(int argc, char** argv) {
         }
     }
     app.reset();
-    PageData::destroyInstance();
-    Director::reset();
-    egl.reset();
+    run->close();
     return status;
 }
