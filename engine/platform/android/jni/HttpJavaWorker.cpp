@@ -1,0 +1,240 @@
+// The network side of HttpClient on Android: one thread that hands each request to the Java
+// host (com.zorblix.engine.HttpHost, java.net.HttpURLConnection), so TLS uses the platform's
+// own stack and the system trust store and no HTTP or TLS library ships in the app.
+#include <jni.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "engine/platform/HttpWorker.h"
+#include "engine/platform/android/jni/JavaVmThread.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kHostClass = "com/zorblix/engine/HttpHost";
+constexpr const char* kPerformSig =
+    "(Ljava/lang/String;Z[B[Ljava/lang/String;III)Lcom/zorblix/engine/HttpHost$Result;";
+
+// Seconds as the milliseconds HttpURLConnection takes; 0 means no limit for both.
+jint toMillis(long seconds) {
+    return seconds > 0 && seconds < 2000000 ? static_cast<jint>(seconds * 1000) : 0;
+}
+
+}  // namespace
+
+class HttpClient::Worker::Impl {
+public:
+    // Main (GL) thread: app classes are only found from a thread Java made, so the host class
+    // and its methods are looked up here, once.
+    explicit Impl(std::shared_ptr<Lifeline> lifeline) : lifeline_(std::move(lifeline)) {
+        if (JNIEnv* env = JavaVmThread::env()) {
+            jclass found = env->FindClass(kHostClass);
+            if (found != nullptr) {
+                hostClass_ = static_cast<jclass>(env->NewGlobalRef(found));
+                env->DeleteLocalRef(found);
+                perform_ = env->GetStaticMethodID(hostClass_, "perform", kPerformSig);
+                abortAll_ = env->GetStaticMethodID(hostClass_, "abortAll", "()V");
+                resultClass_ = static_cast<jclass>(
+                    env->NewGlobalRef(env->FindClass("com/zorblix/engine/HttpHost$Result")));
+            }
+            if (JavaVmThread::clearException(env, "HttpHost lookup") || !perform_ ||
+                !abortAll_ || !resultClass_) {
+                std::fprintf(stderr, "http: the Java host class HttpHost is missing\n");
+                perform_ = nullptr;
+            } else {
+                codeField_ = env->GetFieldID(resultClass_, "code", "I");
+                bodyField_ = env->GetFieldID(resultClass_, "body", "[B");
+                errorField_ = env->GetFieldID(resultClass_, "error", "Ljava/lang/String;");
+            }
+        }
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            shutdown_ = true;
+        }
+        wake_.notify_all();
+        // A request blocked in the network is cut off so the join returns promptly.
+        if (JNIEnv* env = JavaVmThread::env(); env && hostClass_ && abortAll_) {
+            env->CallStaticVoidMethod(hostClass_, abortAll_);
+            JavaVmThread::clearException(env, "HttpHost.abortAll");
+        }
+        thread_.join();
+        setScheduler(nullptr);
+        if (JNIEnv* env = JavaVmThread::env()) {
+            if (hostClass_) {
+                env->DeleteGlobalRef(hostClass_);
+            }
+            if (resultClass_) {
+                env->DeleteGlobalRef(resultClass_);
+            }
+        }
+    }
+
+    void setScheduler(Scheduler* scheduler) {
+        Scheduler* old = nullptr;
+        if (scheduler) {
+            scheduler->retain();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            old = scheduler_;
+            scheduler_ = scheduler;
+        }
+        if (old) {
+            old->release();
+        }
+    }
+
+    void enqueue(HttpJob job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            HttpJob job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return shutdown_.load() || !jobs_.empty(); });
+                if (shutdown_) {
+                    return;
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            post(performJob(job));
+        }
+    }
+
+    // Worker thread (attached to the VM for its life).
+    std::shared_ptr<Outcome> performJob(const HttpJob& job) {
+        auto outcome = std::make_shared<Outcome>();
+        outcome->id = job.id;
+        JNIEnv* env = JavaVmThread::env();
+        if (env == nullptr || perform_ == nullptr) {
+            outcome->error = "no HTTP host";
+            return outcome;
+        }
+        if (env->PushLocalFrame(16) != JNI_OK) {
+            env->ExceptionClear();
+            outcome->error = "out of memory";
+            return outcome;
+        }
+        jstring url = env->NewStringUTF(job.url.c_str());
+        jbyteArray body = env->NewByteArray(static_cast<jsize>(job.body.size()));
+        if (body != nullptr && !job.body.empty()) {
+            env->SetByteArrayRegion(body, 0, static_cast<jsize>(job.body.size()),
+                                    reinterpret_cast<const jbyte*>(job.body.data()));
+        }
+        jclass stringClass = env->FindClass("java/lang/String");
+        jobjectArray headers =
+            env->NewObjectArray(static_cast<jsize>(job.headers.size()), stringClass, nullptr);
+        for (size_t i = 0; headers != nullptr && i < job.headers.size(); ++i) {
+            jstring line = env->NewStringUTF(job.headers[i].c_str());
+            env->SetObjectArrayElement(headers, static_cast<jsize>(i), line);
+            env->DeleteLocalRef(line);
+        }
+        const jint maxBytes = job.maxResponseSize < 0x7fffffffu
+                                  ? static_cast<jint>(job.maxResponseSize)
+                                  : static_cast<jint>(0x7fffffff);
+        jobject result = nullptr;
+        if (url != nullptr && body != nullptr && headers != nullptr) {
+            result = env->CallStaticObjectMethod(
+                hostClass_, perform_, url,
+                job.type == HttpRequest::Type::POST ? JNI_TRUE : JNI_FALSE, body, headers,
+                toMillis(job.connectTimeout), toMillis(job.readTimeout), maxBytes);
+        }
+        if (JavaVmThread::clearException(env, "HttpHost.perform") || result == nullptr) {
+            outcome->error = "the HTTP host failed";
+        } else {
+            outcome->code = env->GetIntField(result, codeField_);
+            auto bytes = static_cast<jbyteArray>(env->GetObjectField(result, bodyField_));
+            if (bytes != nullptr) {
+                const jsize n = env->GetArrayLength(bytes);
+                outcome->body.resize(static_cast<size_t>(n));
+                if (n > 0) {
+                    env->GetByteArrayRegion(bytes, 0, n,
+                                            reinterpret_cast<jbyte*>(outcome->body.data()));
+                }
+            }
+            auto error = static_cast<jstring>(env->GetObjectField(result, errorField_));
+            if (error != nullptr) {
+                const char* chars = env->GetStringUTFChars(error, nullptr);
+                outcome->error = chars != nullptr ? chars : "error";
+                if (chars != nullptr) {
+                    env->ReleaseStringUTFChars(error, chars);
+                }
+            } else if (outcome->code < 200 || outcome->code > 299) {
+                outcome->error = "HTTP status " + std::to_string(outcome->code);
+            } else {
+                outcome->succeeded = true;
+            }
+        }
+        env->PopLocalFrame(nullptr);
+        return outcome;
+    }
+
+    // Worker thread. The posted function runs or is destroyed on the main thread; it holds
+    // only shared, plain data.
+    void post(std::shared_ptr<Outcome> outcome) {
+        std::shared_ptr<Lifeline> lifeline = lifeline_;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (shutdown_ || !scheduler_) {
+            return;
+        }
+        scheduler_->runOnMainThread([lifeline, outcome] {
+            if (lifeline->client) {
+                lifeline->client->deliver(*outcome);
+            }
+        });
+    }
+
+    std::shared_ptr<Lifeline> lifeline_;
+    jclass hostClass_ = nullptr;    // global reference
+    jclass resultClass_ = nullptr;  // global reference
+    jmethodID perform_ = nullptr;
+    jmethodID abortAll_ = nullptr;
+    jfieldID codeField_ = nullptr;
+    jfieldID bodyField_ = nullptr;
+    jfieldID errorField_ = nullptr;
+    std::thread thread_;
+
+    std::mutex mutex_;  // guards jobs_, scheduler_ and the moment shutdown_ is raised
+    std::condition_variable wake_;
+    std::deque<HttpJob> jobs_;
+    Scheduler* scheduler_ = nullptr;  // retained and released on the main thread
+    std::atomic<bool> shutdown_{false};
+};
+
+// [SECTION] Worker
+
+HttpClient::Worker::Worker(std::shared_ptr<Lifeline> lifeline)
+    : impl_(std::make_unique<Impl>(std::move(lifeline))) {}
+
+HttpClient::Worker::~Worker() = default;
+
+void HttpClient::Worker::setScheduler(Scheduler* scheduler) {
+    impl_->setScheduler(scheduler);
+}
+
+void HttpClient::Worker::enqueue(HttpJob job) {
+    impl_->enqueue(std::move(job));
+}
+
+}  // namespace engine
