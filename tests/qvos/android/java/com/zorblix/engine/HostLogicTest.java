@@ -1,0 +1,100 @@
+package com.zorblix.engine;
+
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicReference;
+
+// The Android-free logic of the Java host on a plain JVM: the GL thread queue, the link
+// policy and the ad networks' default. Prints "N passed, M failed" and exits non-zero when
+// anything failed.
+public final class HostLogicTest {
+    private static int passed;
+    private static final List<String> failures = new ArrayList<>();
+
+    private static void check(boolean ok, String what) {
+        if (ok) {
+            ++passed;
+        } else {
+            failures.add(what);
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        linkPolicy();
+        queueRunsPostsOnlyOnTheGLThreadInOrder();
+        drainOffTheGLThreadIsRefused();
+        adNetworksWithoutTheirSdkCannotShow();
+        for (String failure : failures) {
+            System.out.println("FAILED: " + failure);
+        }
+        System.out.println(passed + " passed, " + failures.size() + " failed");
+        System.exit(failures.isEmpty() ? 0 : 1);
+    }
+
+    private static void linkPolicy() {
+        String[] open = {"http://example.com/", "https://play.google.com/store/apps/details?id=a.b",
+                         "HTTPS://Example.com/privacy", "https://example.com:8443/x#y"};
+        String[] refused = {null, "", "intent://scan/#Intent;scheme=zxing;end", "file:///sdcard/x",
+                            "javascript:alert(1)", "market://details?id=a.b", "https:///nohost",
+                            "http//missing-colon", "https://exa mple.com/", "https://example.com/\n",
+                            "content://com.zorblix.game.share/shots/_screen_.jpg", "ftp://example.com/"};
+        for (String url : open) check(LinkPolicy.canOpen(url), "opens " + url);
+        for (String url : refused) check(!LinkPolicy.canOpen(url), "refuses " + url);
+    }
+
+    private static void queueRunsPostsOnlyOnTheGLThreadInOrder() throws Exception {
+        final List<Runnable> woken = new ArrayList<>();
+        GLThreadQueue queue = new GLThreadQueue(woken::add);
+        final List<String> ran = new ArrayList<>();
+        final AtomicReference<Thread> ranOn = new AtomicReference<>();
+        queue.post(() -> { ran.add("a"); ranOn.set(Thread.currentThread()); });
+        queue.post(() -> ran.add("b"));
+        check(ran.isEmpty(), "nothing runs on the posting thread");
+        check(queue.pendingCount() == 2 && woken.size() == 2, "both queued, the GL thread woken");
+
+        Thread gl = new Thread(() -> {
+            woken.get(0).run();  // what queueEvent runs on the GL thread
+            queue.post(() -> ran.add("c"));  // posted on the GL thread: runs at once, in order
+        });
+        gl.start();
+        gl.join();
+        check(String.join("", ran).equals("abc"), "ran in the order posted: " + ran);
+        check(ranOn.get() == gl, "ran on the GL thread");
+        check(queue.pendingCount() == 0, "queue empty");
+    }
+
+    private static void drainOffTheGLThreadIsRefused() throws Exception {
+        GLThreadQueue queue = new GLThreadQueue(drain -> {});
+        final CountDownLatch attached = new CountDownLatch(1);
+        Thread gl = new Thread(() -> { queue.attachGLThread(); attached.countDown(); });
+        gl.start();
+        attached.await();
+        gl.join();
+        final boolean[] ran = {false};
+        queue.post(() -> ran[0] = true);
+        boolean refused = false;
+        try {
+            queue.drain();
+        } catch (IllegalStateException e) {
+            refused = true;
+        }
+        check(refused && !ran[0] && queue.pendingCount() == 1,
+              "a drain off the GL thread throws and runs nothing");
+    }
+
+    private static void adNetworksWithoutTheirSdkCannotShow() {
+        final List<String> log = new ArrayList<>();
+        Interstitial admob = Interstitials.create(Interstitials.ADMOB, "AdMob", new Object(), log::add);
+        Interstitial cb = Interstitials.create(Interstitials.CHARTBOOST, "Chartboost", new Object(),
+                                               log::add);
+        check(!admob.canShow() && !admob.isShowing() && !cb.canShow() && !cb.isShowing(),
+              "no SDK: never showing, cannot show");
+        log.clear();
+        admob.show();
+        check(log.size() == 1 && log.get(0).contains("cannot show"), "show logs cannot show: " + log);
+        // A class that is not an adapter is not taken for one.
+        Interstitial wrong = Interstitials.create("java.lang.String", "X", "context", log::add);
+        check(wrong instanceof NoInterstitial, "a non-adapter class gives the stand-in");
+    }
+}
