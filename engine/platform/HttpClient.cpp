@@ -16,6 +16,60 @@ bool gAtExitRegistered = false;
 
 }  // namespace
 
+// [SECTION] Worker
+
+HttpClient::Worker::Worker(std::shared_ptr<Lifeline> lifeline)
+    : mailbox_(std::move(lifeline)), impl_(Impl::create(mailbox_)) {}
+
+HttpClient::Worker::~Worker() {
+    mailbox_.close();
+    impl_.reset();
+    mailbox_.setScheduler(nullptr);
+}
+
+void HttpClient::Worker::setScheduler(Scheduler* scheduler) {
+    mailbox_.setScheduler(scheduler);
+}
+
+void HttpClient::Worker::enqueue(HttpJob job) {
+    impl_->enqueue(std::move(job));
+}
+
+// Network thread. The posted function runs or is destroyed on the main thread; it holds only
+// shared, plain data.
+void HttpClient::Worker::Mailbox::post(std::shared_ptr<Outcome> outcome) {
+    std::shared_ptr<Lifeline> lifeline = lifeline_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_ || !scheduler_) {
+        return;
+    }
+    scheduler_->runOnMainThread([lifeline, outcome] {
+        if (lifeline->client) {
+            lifeline->client->deliver(*outcome);
+        }
+    });
+}
+
+void HttpClient::Worker::Mailbox::setScheduler(Scheduler* scheduler) {
+    Scheduler* old = nullptr;
+    if (scheduler) {
+        scheduler->retain();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        old = scheduler_;
+        scheduler_ = scheduler;
+    }
+    if (old) {
+        old->release();
+    }
+}
+
+void HttpClient::Worker::Mailbox::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+}
+
 // [SECTION] Client
 
 HttpClient* HttpClient::getInstance() {

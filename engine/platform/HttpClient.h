@@ -54,11 +54,13 @@ public:
     // Requests sent whose callback has not run yet.
     std::size_t getPendingRequestCount() const { return pending_.size(); }
 
-private:
+    // The network side's parts (engine/platform/HttpWorker.h); each platform has its own
+    // worker thread behind them.
     struct Outcome;
     struct Lifeline;
     class Worker;
 
+private:
     HttpClient();
     ~HttpClient();
     void deliver(Outcome& outcome);

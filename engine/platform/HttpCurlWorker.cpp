@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/platform/HttpWorker.h"
-#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -20,22 +19,19 @@ namespace {
 // it at once, so this only bounds how often curl gets to check its own time-outs.
 constexpr int kPollMilliseconds = 100;
 
-}  // namespace
-
-
 // The network thread: runs every queued request concurrently on one curl multi handle and
-// posts each outcome to the main-thread queue of the scheduler it was given.
-class HttpClient::Worker::Impl {
+// leaves each outcome in the mailbox.
+class CurlWorker : public HttpClient::Worker::Impl {
 public:
-    explicit Impl(std::shared_ptr<Lifeline> lifeline) : lifeline_(std::move(lifeline)) {
+    explicit CurlWorker(HttpClient::Worker::Mailbox& mailbox) : mailbox_(mailbox) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
     }
 
     // Main thread. Aborts the transfers in flight (the progress callback refuses to go on and
-    // the poll is woken), joins the thread, then lets go of the scheduler.
-    ~Impl() {
+    // the poll is woken) and joins the thread.
+    ~CurlWorker() override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             shutdown_ = true;
@@ -48,28 +44,10 @@ public:
         if (multi_) {
             curl_multi_cleanup(multi_);
         }
-        setScheduler(nullptr);
         curl_global_cleanup();
     }
 
-    // Main thread. The scheduler is retained here, on the main thread, for as long as
-    // outcomes may be posted to it; the worker only calls its thread-safe queue.
-    void setScheduler(Scheduler* scheduler) {
-        Scheduler* old = nullptr;
-        if (scheduler) {
-            scheduler->retain();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            old = scheduler_;
-            scheduler_ = scheduler;
-        }
-        if (old) {
-            old->release();
-        }
-    }
-
-    void enqueue(HttpJob job) {
+    void enqueue(HttpJob job) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -83,7 +61,7 @@ public:
 private:
     // One request on its way; owned by the worker thread.
     struct Transfer {
-        Impl* worker = nullptr;
+        CurlWorker* worker = nullptr;
         HttpJob job;
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
@@ -153,7 +131,7 @@ private:
         transfer->job = std::move(job);
         transfer->easy = multi_ ? curl_easy_init() : nullptr;
         if (!transfer->easy) {
-            post(failure(*transfer, "could not start a transfer"));
+            mailbox_.post(failure(*transfer, "could not start a transfer"));
             return;
         }
         CURL* easy = transfer->easy;
@@ -174,9 +152,9 @@ private:
         // way: the server has stalled.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, j.readTimeout);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWorker::onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWorker::onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -200,7 +178,7 @@ private:
         }
 
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            post(failure(*transfer, "could not start a transfer"));
+            mailbox_.post(failure(*transfer, "could not start a transfer"));
             return;
         }
         active.push_back(std::move(transfer));
@@ -217,7 +195,7 @@ private:
             curl_multi_remove_handle(multi_, easy);
             for (auto it = active.begin(); it != active.end(); ++it) {
                 if ((*it)->easy == easy) {
-                    post(finish(**it, result));
+                    mailbox_.post(finish(**it, result));
                     active.erase(it);
                     break;
                 }
@@ -225,15 +203,15 @@ private:
         }
     }
 
-    static std::shared_ptr<Outcome> failure(const Transfer& transfer, const std::string& error) {
-        auto outcome = std::make_shared<Outcome>();
+    static std::shared_ptr<HttpClient::Outcome> failure(const Transfer& transfer, const std::string& error) {
+        auto outcome = std::make_shared<HttpClient::Outcome>();
         outcome->id = transfer.job.id;
         outcome->error = error;
         return outcome;
     }
 
-    static std::shared_ptr<Outcome> finish(Transfer& transfer, CURLcode result) {
-        auto outcome = std::make_shared<Outcome>();
+    static std::shared_ptr<HttpClient::Outcome> finish(Transfer& transfer, CURLcode result) {
+        auto outcome = std::make_shared<HttpClient::Outcome>();
         outcome->id = transfer.job.id;
         long code = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
@@ -257,45 +235,20 @@ private:
         return outcome;
     }
 
-    // Worker thread. The posted function runs or is destroyed on the main thread; it holds
-    // only shared, plain data.
-    void post(std::shared_ptr<Outcome> outcome) {
-        std::shared_ptr<Lifeline> lifeline = lifeline_;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (shutdown_ || !scheduler_) {
-            return;
-        }
-        scheduler_->runOnMainThread([lifeline, outcome] {
-            if (lifeline->client) {
-                lifeline->client->deliver(*outcome);
-            }
-        });
-    }
-
-    std::shared_ptr<Lifeline> lifeline_;
+    HttpClient::Worker::Mailbox& mailbox_;
     CURLM* multi_ = nullptr;
     std::thread thread_;
 
-    std::mutex mutex_;  // guards jobs_, scheduler_ and the moment shutdown_ is raised
+    std::mutex mutex_;  // guards jobs_ and the moment shutdown_ is raised
     std::condition_variable wake_;
     std::deque<HttpJob> jobs_;
-    Scheduler* scheduler_ = nullptr;  // retained and released on the main thread
     std::atomic<bool> shutdown_{false};
 };
 
-// [SECTION] Worker
+}  // namespace
 
-HttpClient::Worker::Worker(std::shared_ptr<Lifeline> lifeline)
-    : impl_(std::make_unique<Impl>(std::move(lifeline))) {}
-
-HttpClient::Worker::~Worker() = default;
-
-void HttpClient::Worker::setScheduler(Scheduler* scheduler) {
-    impl_->setScheduler(scheduler);
-}
-
-void HttpClient::Worker::enqueue(HttpJob job) {
-    impl_->enqueue(std::move(job));
+std::unique_ptr<HttpClient::Worker::Impl> HttpClient::Worker::Impl::create(Mailbox& mailbox) {
+    return std::make_unique<CurlWorker>(mailbox);
 }
 
 }  // namespace engine

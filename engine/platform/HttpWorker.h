@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,24 +44,50 @@ struct HttpClient::Lifeline {
     HttpClient* client = nullptr;
 };
 
-// The network thread: runs the queued jobs and posts each outcome to the main-thread queue of
-// the scheduler it was given. Every method is called on the main thread.
+// The network side of the client. Every method is called on the main thread.
 class HttpClient::Worker {
 public:
     explicit Worker(std::shared_ptr<Lifeline> lifeline);
-    // Aborts what is in flight, joins the thread, then lets go of the scheduler; outcomes of
-    // aborted jobs are never posted.
+    // Stops posting, aborts what is in flight and joins the thread, then lets go of the
+    // scheduler; outcomes of aborted jobs are never posted.
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
     // The scheduler is retained here, on the main thread, for as long as outcomes may be
-    // posted to it; the thread only calls its thread-safe queue.
+    // posted to it; the network thread only calls its thread-safe queue.
     void setScheduler(Scheduler* scheduler);
     void enqueue(HttpJob job);
 
+    // Where the network thread leaves each outcome: the main-thread queue of the current
+    // scheduler, until closed. post() may be called from any thread.
+    class Mailbox {
+    public:
+        explicit Mailbox(std::shared_ptr<Lifeline> lifeline) : lifeline_(std::move(lifeline)) {}
+        void post(std::shared_ptr<Outcome> outcome);
+        void setScheduler(Scheduler* scheduler);
+        // From here on every post is dropped.
+        void close();
+
+    private:
+        std::shared_ptr<Lifeline> lifeline_;
+        std::mutex mutex_;  // guards scheduler_ and closed_
+        Scheduler* scheduler_ = nullptr;
+        bool closed_ = false;
+    };
+
+    // The platform's network thread: runs each job and posts its outcome to the mailbox.
+    // Destroying it aborts what is in flight and joins the thread.
+    class Impl {
+    public:
+        // Defined by the platform's worker file.
+        static std::unique_ptr<Impl> create(Mailbox& mailbox);
+        virtual ~Impl() = default;
+        virtual void enqueue(HttpJob job) = 0;
+    };
+
 private:
-    class Impl;
+    Mailbox mailbox_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -14,7 +14,6 @@
 
 #include "engine/platform/HttpWorker.h"
 #include "engine/platform/android/jni/JavaVmThread.h"
-#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -29,25 +28,23 @@ jint toMillis(long seconds) {
     return seconds > 0 && seconds < 2000000 ? static_cast<jint>(seconds * 1000) : 0;
 }
 
-}  // namespace
-
-class HttpClient::Worker::Impl {
+class JavaWorker : public HttpClient::Worker::Impl {
 public:
     // Main (GL) thread: app classes are only found from a thread Java made, so the host class
     // and its methods are looked up here, once.
-    explicit Impl(std::shared_ptr<Lifeline> lifeline) : lifeline_(std::move(lifeline)) {
+    explicit JavaWorker(HttpClient::Worker::Mailbox& mailbox) : mailbox_(mailbox) {
         if (JNIEnv* env = JavaVmThread::env()) {
             jclass found = env->FindClass(kHostClass);
-            if (found != nullptr) {
+            jclass result = found ? env->FindClass("com/zorblix/engine/HttpHost$Result") : nullptr;
+            if (found != nullptr && result != nullptr) {
                 hostClass_ = static_cast<jclass>(env->NewGlobalRef(found));
-                env->DeleteLocalRef(found);
+                resultClass_ = static_cast<jclass>(env->NewGlobalRef(result));
                 perform_ = env->GetStaticMethodID(hostClass_, "perform", kPerformSig);
-                abortAll_ = env->GetStaticMethodID(hostClass_, "abortAll", "()V");
-                resultClass_ = static_cast<jclass>(
-                    env->NewGlobalRef(env->FindClass("com/zorblix/engine/HttpHost$Result")));
+                abortAll_ = perform_ ? env->GetStaticMethodID(hostClass_, "abortAll", "()V")
+                                     : nullptr;
             }
             if (JavaVmThread::clearException(env, "HttpHost lookup") || !perform_ ||
-                !abortAll_ || !resultClass_) {
+                !abortAll_) {
                 std::fprintf(stderr, "http: the Java host class HttpHost is missing\n");
                 perform_ = nullptr;
             } else {
@@ -59,7 +56,7 @@ public:
         thread_ = std::thread([this] { run(); });
     }
 
-    ~Impl() {
+    ~JavaWorker() override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             shutdown_ = true;
@@ -71,7 +68,6 @@ public:
             JavaVmThread::clearException(env, "HttpHost.abortAll");
         }
         thread_.join();
-        setScheduler(nullptr);
         if (JNIEnv* env = JavaVmThread::env()) {
             if (hostClass_) {
                 env->DeleteGlobalRef(hostClass_);
@@ -82,22 +78,7 @@ public:
         }
     }
 
-    void setScheduler(Scheduler* scheduler) {
-        Scheduler* old = nullptr;
-        if (scheduler) {
-            scheduler->retain();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            old = scheduler_;
-            scheduler_ = scheduler;
-        }
-        if (old) {
-            old->release();
-        }
-    }
-
-    void enqueue(HttpJob job) {
+    void enqueue(HttpJob job) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -118,13 +99,13 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            post(performJob(job));
+            mailbox_.post(performJob(job));
         }
     }
 
     // Worker thread (attached to the VM for its life).
-    std::shared_ptr<Outcome> performJob(const HttpJob& job) {
-        auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<HttpClient::Outcome> performJob(const HttpJob& job) {
+        auto outcome = std::make_shared<HttpClient::Outcome>();
         outcome->id = job.id;
         JNIEnv* env = JavaVmThread::env();
         if (env == nullptr || perform_ == nullptr) {
@@ -190,22 +171,7 @@ private:
         return outcome;
     }
 
-    // Worker thread. The posted function runs or is destroyed on the main thread; it holds
-    // only shared, plain data.
-    void post(std::shared_ptr<Outcome> outcome) {
-        std::shared_ptr<Lifeline> lifeline = lifeline_;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (shutdown_ || !scheduler_) {
-            return;
-        }
-        scheduler_->runOnMainThread([lifeline, outcome] {
-            if (lifeline->client) {
-                lifeline->client->deliver(*outcome);
-            }
-        });
-    }
-
-    std::shared_ptr<Lifeline> lifeline_;
+    HttpClient::Worker::Mailbox& mailbox_;
     jclass hostClass_ = nullptr;    // global reference
     jclass resultClass_ = nullptr;  // global reference
     jmethodID perform_ = nullptr;
@@ -215,26 +181,16 @@ private:
     jfieldID errorField_ = nullptr;
     std::thread thread_;
 
-    std::mutex mutex_;  // guards jobs_, scheduler_ and the moment shutdown_ is raised
+    std::mutex mutex_;  // guards jobs_ and the moment shutdown_ is raised
     std::condition_variable wake_;
     std::deque<HttpJob> jobs_;
-    Scheduler* scheduler_ = nullptr;  // retained and released on the main thread
     std::atomic<bool> shutdown_{false};
 };
 
-// [SECTION] Worker
+}  // namespace
 
-HttpClient::Worker::Worker(std::shared_ptr<Lifeline> lifeline)
-    : impl_(std::make_unique<Impl>(std::move(lifeline))) {}
-
-HttpClient::Worker::~Worker() = default;
-
-void HttpClient::Worker::setScheduler(Scheduler* scheduler) {
-    impl_->setScheduler(scheduler);
-}
-
-void HttpClient::Worker::enqueue(HttpJob job) {
-    impl_->enqueue(std::move(job));
+std::unique_ptr<HttpClient::Worker::Impl> HttpClient::Worker::Impl::create(Mailbox& mailbox) {
+    return std::make_unique<JavaWorker>(mailbox);
 }
 
 }  // namespace engine
