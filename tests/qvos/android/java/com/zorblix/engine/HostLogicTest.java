@@ -1,12 +1,20 @@
 package com.zorblix.engine;
 
+import com.sun.net.httpserver.HttpServer;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.atomic.AtomicReference;
 
 // The Android-free logic of the Java host on a plain JVM: the GL thread queue, the link
-// policy and the ad networks' default. Prints "N passed, M failed" and exits non-zero when
+// policy, the ad networks' default and the HTTP host (against a server on 127.0.0.1). Prints "N passed, M failed" and exits non-zero when
 // anything failed.
 public final class HostLogicTest {
     private static int passed;
@@ -25,6 +33,7 @@ public final class HostLogicTest {
         queueRunsPostsOnlyOnTheGLThreadInOrder();
         drainOffTheGLThreadIsRefused();
         adNetworksWithoutTheirSdkCannotShow();
+        httpHostExchangesWithALocalServer();
         for (String failure : failures) {
             System.out.println("FAILED: " + failure);
         }
@@ -81,6 +90,63 @@ public final class HostLogicTest {
         }
         check(refused && !ran[0] && queue.pendingCount() == 1,
               "a drain off the GL thread throws and runs nothing");
+    }
+
+    private static void reply(com.sun.net.httpserver.HttpExchange exchange, int code, byte[] body)
+            throws IOException {
+        exchange.sendResponseHeaders(code, body.length == 0 ? -1 : body.length);
+        try (OutputStream out = exchange.getResponseBody()) {
+            out.write(body);
+        }
+    }
+
+    private static void httpHostExchangesWithALocalServer() throws Exception {
+        HttpServer server = HttpServer.create(
+                new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
+        server.createContext("/echo", exchange -> {
+            byte[] body;
+            try (InputStream in = exchange.getRequestBody()) {
+                body = in.readAllBytes();
+            }
+            String answer = exchange.getRequestMethod() + " "
+                    + exchange.getRequestHeaders().getFirst("X-Probe") + " "
+                    + new String(body, StandardCharsets.UTF_8);
+            reply(exchange, 200, answer.getBytes(StandardCharsets.UTF_8));
+        });
+        server.createContext("/moved", exchange -> {
+            exchange.getResponseHeaders().add("Location", "/echo");
+            reply(exchange, 302, new byte[0]);
+        });
+        server.createContext("/missing", exchange -> reply(exchange, 404, "gone".getBytes()));
+        server.createContext("/big", exchange -> reply(exchange, 200, new byte[100000]));
+        server.start();
+        try {
+            String base = "http://127.0.0.1:" + server.getAddress().getPort();
+            byte[] form = "a=1&b=\u00e9".getBytes(StandardCharsets.UTF_8);
+            HttpHost.Result post = HttpHost.perform(base + "/echo", true, form,
+                    new String[] {"X-Probe: yes", "Content-Type: application/x-www-form-urlencoded"},
+                    5000, 5000, 1 << 20);
+            check(post.error == null && post.code == 200
+                  && new String(post.body, StandardCharsets.UTF_8).equals("POST yes a=1&b=\u00e9"),
+                  "a POST carries its body and headers: " + post.code + " " + post.error);
+            HttpHost.Result moved = HttpHost.perform(base + "/moved", false, new byte[0],
+                                                     new String[0], 5000, 5000, 1 << 20);
+            check(moved.error == null && moved.code == 302, "a redirect is not followed");
+            HttpHost.Result missing = HttpHost.perform(base + "/missing", false, new byte[0],
+                                                       new String[0], 5000, 5000, 1 << 20);
+            check(missing.error == null && missing.code == 404
+                  && new String(missing.body, StandardCharsets.UTF_8).equals("gone"),
+                  "a 404 keeps its code and body");
+            HttpHost.Result big = HttpHost.perform(base + "/big", false, new byte[0],
+                                                   new String[0], 5000, 5000, 1000);
+            check(big.error != null && big.error.contains("larger than 1000"),
+                  "a body over the limit fails: " + big.error);
+            HttpHost.Result file = HttpHost.perform("file:///etc/passwd", false, new byte[0],
+                                                    new String[0], 5000, 5000, 1 << 20);
+            check(file.error != null && file.body.length == 0, "only http and https are fetched");
+        } finally {
+            server.stop(0);
+        }
     }
 
     private static void adNetworksWithoutTheirSdkCannotShow() {
