@@ -14,6 +14,7 @@
 #include "NeverRateProbe.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -34,6 +35,7 @@ struct GameThreads {
     std::thread::id launched;
     std::thread::id background;
     int backgrounds = 0;
+    int launches = 0;
 };
 GameThreads gThreads;
 
@@ -41,6 +43,7 @@ class ThreadRecordingGame : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
         gThreads.launched = std::this_thread::get_id();
+        ++gThreads.launches;
         Director::getInstance().runWithScene(engine::Scene::create());
         return true;
     }
@@ -165,6 +168,23 @@ TEST_F(GLThreadRuleTest, ANativeCalledOffTheGlThreadIsRefusedNotRun) {
     EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);
     onDriver("drawFrame", "(J)V", static_cast<jlong>(2000000000));
     EXPECT_EQ(Director::getInstance().getTotalFrames(), frames + 1);
+}
+
+// The system made the activity again: a new view with a new GL thread. The game is not
+// launched a second time; the new thread's surface takes it over, the old thread is refused.
+TEST_F(GLThreadRuleTest, ANewActivitysGlThreadTakesOverTheRunningGame) {
+    onDriver("surfaceReady", "(II)V", 1280, 720);
+    onDriver("drawFrame", "(J)V", static_cast<jlong>(1000000000));
+    jobject second = env()->NewObject(driverClass_, env()->GetMethodID(driverClass_, "<init>", "()V"));
+    ASSERT_NE(second, nullptr);
+    call(second, driverClass_, "surfaceReady", "(II)V", 2340, 1080);
+    call(second, driverClass_, "drawFrame", "(J)V", static_cast<jlong>(2000000000));
+    EXPECT_EQ(gThreads.launches, 1);
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), 2u);
+    EXPECT_EQ(Director::getInstance().getOpenGLView()->getFrameSize().width, 2340.f);
+    onDriver("drawFrame", "(J)V", static_cast<jlong>(3000000000));  // the old thread
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), 2u);
+    call(second, driverClass_, "stop", "()V");
 }
 
 TEST_F(GLThreadRuleTest, TouchesFromTheViewAreQueuedAndArriveInFramePixels) {

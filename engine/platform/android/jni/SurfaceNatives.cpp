@@ -23,10 +23,17 @@ GameSurface::ApplicationFactory gMakeApplication;
 GameSurface::BackendFactory gMakeBackend;
 std::unique_ptr<GameSurface> gSurface;
 
-// The thread every native must run on: the first one that called any of them.
+// The thread every native must run on: the first one that called any of them, or the one
+// that last delivered a new surface (a recreated activity brings a new GL thread).
 std::mutex gThreadMutex;
 bool gHasThread = false;
 std::thread::id gGlThread;
+
+void claimGlThread() {
+    std::lock_guard<std::mutex> lock(gThreadMutex);
+    gHasThread = true;
+    gGlThread = std::this_thread::get_id();
+}
 
 bool onGlThread(const char* native) {
     std::lock_guard<std::mutex> lock(gThreadMutex);
@@ -83,10 +90,10 @@ void JNICALL setAudio(JNIEnv* env, jclass, jobject audioHost) {
     AudioEngine::getInstance()->setBackend(JavaAudioBackend::create(env, audioHost));
 }
 
+// Only a GL thread makes surfaces: the caller is the GL thread from now on.
 void JNICALL surfaceCreated(JNIEnv*, jclass) {
-    if (onGlThread("nativeSurfaceCreated")) {
-        surface().surfaceCreated();
-    }
+    claimGlThread();
+    surface().surfaceCreated();
 }
 
 void JNICALL surfaceChanged(JNIEnv*, jclass, jint width, jint height) {
@@ -136,13 +143,6 @@ void JNICALL touch(JNIEnv* env, jclass, jint action, jint actionIndex, jintArray
                     yValues.data());
 }
 
-void JNICALL destroy(JNIEnv*, jclass) {
-    if (onGlThread("nativeDestroy")) {
-        gSurface.reset();
-        AudioEngine::destroyInstance();
-    }
-}
-
 }  // namespace
 
 void SurfaceNatives::setFactories(GameSurface::ApplicationFactory makeApplication,
@@ -173,7 +173,6 @@ bool SurfaceNatives::registerNatives(JNIEnv* env, jclass nativeClass) {
     static char kBoolSig[] = "(Z)V";
     static char kTouch[] = "nativeTouch";
     static char kTouchSig[] = "(II[I[F[F)V";
-    static char kDestroy[] = "nativeDestroy";
     const JNINativeMethod methods[] = {
         {kSetPaths, kSetPathsSig, reinterpret_cast<void*>(&setPaths)},
         {kSetAudio, kObjectSig, reinterpret_cast<void*>(&setAudio)},
@@ -183,7 +182,6 @@ bool SurfaceNatives::registerNatives(JNIEnv* env, jclass nativeClass) {
         {kResumed, kBoolSig, reinterpret_cast<void*>(&setResumed)},
         {kFocused, kBoolSig, reinterpret_cast<void*>(&setFocused)},
         {kTouch, kTouchSig, reinterpret_cast<void*>(&touch)},
-        {kDestroy, kVoidSig, reinterpret_cast<void*>(&destroy)},
     };
     const jint count = static_cast<jint>(sizeof methods / sizeof methods[0]);
     if (env->RegisterNatives(nativeClass, methods, count) != JNI_OK) {

@@ -8,9 +8,11 @@ namespace engine {
 
 // The native methods of the Java class com.zorblix.engine.ZorblixNative: the app's paths and
 // screen density, the audio host, the GL surface's callbacks, the activity's life cycle and
-// the view's touches, all handed to one GameSurface. The Java host runs every one of them on
-// its GL thread; as a second line of defence a call that arrives on any other thread than the
-// first one is refused and logged, never run.
+// the view's touches, all handed to one GameSurface, which lives as long as the process: an
+// activity made again (by the system) finds the game where it was and only rebuilds the GL
+// context. The Java host runs every native on its GL thread; as a second line of defence a
+// call that arrives on another thread than the GL thread (the first caller, or the one that
+// made the latest surface) is refused and logged, never run.
 class SurfaceNatives {
 public:
     static constexpr const char* kClassName = "com/zorblix/engine/ZorblixNative";

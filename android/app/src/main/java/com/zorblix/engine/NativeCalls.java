@@ -60,10 +60,6 @@ public final class NativeCalls {
         queue.post(QvUtil::doNeverRateGL);
     }
 
-    public void destroy() {
-        queue.post(ZorblixNative::nativeDestroy);
-    }
-
     // ---- from the renderer, on the GL thread ----
 
     public void surfaceCreated() {

@@ -3,7 +3,8 @@ package com.zorblix.engine;
 // The native methods of the engine's Android layer (engine/platform/android): paths, assets
 // and sound, the GL surface's callbacks, the activity's life cycle and the view's touches.
 // Every one runs on the GL thread: the surface callbacks come there by themselves, the rest
-// only through NativeCalls. The native side refuses any call made on another thread.
+// only through NativeCalls. The native side refuses any call made on another thread. The game
+// lives as long as the process; a new activity reattaches to it.
 public final class ZorblixNative {
     private ZorblixNative() {}
 
@@ -21,6 +22,4 @@ public final class ZorblixNative {
     // One MotionEvent: masked action, action index and every pointer's id and position in
     // surface pixels (origin top-left).
     static native void nativeTouch(int action, int actionIndex, int[] ids, float[] xs, float[] ys);
-    // The activity is finishing: the game is torn down while the GL context is still there.
-    static native void nativeDestroy();
 }

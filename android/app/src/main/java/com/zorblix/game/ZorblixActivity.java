@@ -11,7 +11,9 @@ import com.zorblix.engine.NativeCalls;
 import com.zorblix.engine.QvUtil;
 
 // The app's one activity: a full-screen GL surface view running the game. Every life-cycle
-// call goes to native code through NativeCalls, so it runs on the GL thread.
+// call goes to native code through NativeCalls, so it runs on the GL thread. The game itself
+// lives as long as the process (its framework starts once per process): an activity the
+// system makes again hands the running game its new surface, host object and sound.
 public class ZorblixActivity extends Activity {
     static {
         System.loadLibrary("zorblix");
@@ -56,11 +58,10 @@ public class ZorblixActivity extends Activity {
         if (hasFocus) hideSystemBars();
     }
 
+    // Nothing of the game is torn down: its store is written at every save, and the process
+    // ends with the app.
     @Override
     protected void onDestroy() {
-        if (isFinishing()) {
-            natives.destroy();
-        }
         audio.release();
         super.onDestroy();
     }
