@@ -38,6 +38,9 @@ set(PNG_TESTS OFF CACHE BOOL "" FORCE)
 set(PNG_EXECUTABLES OFF CACHE BOOL "" FORCE)
 set(PNG_TOOLS OFF CACHE BOOL "" FORCE)
 set(SKIP_INSTALL_ALL ON CACHE BOOL "" FORCE)
+# The NEON filters' assembly is the part of libpng that breaks with NDK toolchains; the C
+# filters are fast enough for pictures decoded once.
+set(PNG_ARM_NEON off CACHE STRING "" FORCE)
 FetchContent_MakeAvailable(zorblix_png_src)
 add_library(zorblix_png INTERFACE)
 target_link_libraries(zorblix_png INTERFACE png_static ZLIB::ZLIB)
@@ -53,6 +56,7 @@ ExternalProject_Add(zorblix_jpeg_build
   PREFIX ${ZORBLIX_JPEG_PREFIX}
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+    -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
     -DANDROID_ABI=${ANDROID_ABI}
     -DANDROID_PLATFORM=${ANDROID_PLATFORM}
     -DCMAKE_BUILD_TYPE=Release

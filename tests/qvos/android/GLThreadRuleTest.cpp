@@ -25,6 +25,7 @@
 #include "engine/platform/android/jni/SurfaceNatives.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/scene/Scene.h"
+#include "qvos/android/qv_jni.h"
 
 namespace {
 
@@ -216,9 +217,14 @@ TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread)
     jobject audio = env()->NewObject(audioClass, env()->GetMethodID(audioClass, "<init>", "()V"));
     jobject util =
         env()->NewObject(hostClass(), env()->GetMethodID(hostClass(), "<init>", "()V"));
+    jclass probeClass = env()->FindClass("com/zorblix/engine/TestGLThread$ThreadProbe");
+    ASSERT_NE(probeClass, nullptr);
+    jobject hostReady =
+        env()->NewObject(probeClass, env()->GetMethodID(probeClass, "<init>", "()V"));
     fromUi("start",
-           "(Lcom/zorblix/engine/QvUtil;Ljava/lang/String;ILjava/lang/Object;Ljava/lang/Object;)V",
-           util, dir, 480, static_cast<jobject>(nullptr), audio);
+           "(Lcom/zorblix/engine/QvUtil;Ljava/lang/String;ILjava/lang/Object;Ljava/lang/Object;"
+           "Ljava/lang/Runnable;)V",
+           util, dir, 480, static_cast<jobject>(nullptr), audio, hostReady);
     onDriver("surfaceReady", "(II)V", 1280, 720);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -226,6 +232,12 @@ TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread)
     ASSERT_EQ(files->getSearchPaths().size(), 1u);
     EXPECT_EQ(files->getSearchPaths()[0], "@assets/");
     EXPECT_EQ(engine::Device::getDPI(), 480);
+    // The host-ready step ran on the GL thread, after the host object was installed.
+    const jlong readyOn =
+        env()->GetLongField(hostReady, env()->GetFieldID(probeClass, "ranOn", "J"));
+    EXPECT_EQ(readyOn, env()->CallLongMethod(driver_, env()->GetMethodID(driverClass_,
+                                                                        "glThreadId", "()J")));
+    EXPECT_NE(qv_jniGetQvUtil(), nullptr);
 
     // Sound goes to the Java audio host: a packaged name crosses as its package name, a file
     // as its path. (The sound file is a real one so that the engine finds it.)

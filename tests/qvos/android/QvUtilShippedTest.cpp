@@ -91,7 +91,7 @@ TEST(QvUtilShipped, DeclaresEveryMethodTheNativeSideUsesAsTheTestBuildDoes) {
         EXPECT_EQ(it->second.isNative, m.isNative) << name;
     }
     // The app's own wiring: the constructor takes the activity, the ad networks plug in.
-    const std::set<std::string> wiring = {"setInterstitials"};
+    const std::set<std::string> wiring = {"setInterstitials", "startInterstitials"};
     for (const auto& [name, m] : shipped) {
         if (hostApi.count(name) == 0 && wiring.count(name) == 0) {
             ADD_FAILURE() << "the shipped QvUtil has " << m.declaration

@@ -46,5 +46,9 @@ public final class TestGLThread implements GLThreadQueue.Waker {
         calls.touch(action, index, new int[] {id}, new float[] {x}, new float[] {y});
     }
 
-    public static long currentThreadId() { return Thread.currentThread().getId(); }
+    // A step that notes the thread it ran on.
+    public static final class ThreadProbe implements Runnable {
+        public volatile long ranOn = -1;
+        @Override public void run() { ranOn = Thread.currentThread().getId(); }
+    }
 }

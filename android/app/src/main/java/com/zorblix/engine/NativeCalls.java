@@ -19,8 +19,10 @@ public final class NativeCalls {
     // ---- from the UI thread: queued ----
 
     // Paths, assets and sound first, then the host object: nothing of the game runs before it.
+    // `hostReady` runs on the GL thread once the framework has its host (the ad networks may
+    // ask for their ids from then on).
     public void start(QvUtil util, String filesDir, int densityDpi, Object assetManager,
-                      Object audioHost) {
+                      Object audioHost, Runnable hostReady) {
         queue.post(() -> {
             if (assetManager != null) {
                 ZorblixNative.nativeSetAssetManager(assetManager);
@@ -28,6 +30,7 @@ public final class NativeCalls {
             ZorblixNative.nativeSetPaths(filesDir, densityDpi);
             ZorblixNative.nativeSetAudio(audioHost);
             QvUtil.nativeInitOnGL(util);
+            hostReady.run();
         });
     }
 

@@ -31,12 +31,18 @@ public class QvUtil {
     private final Activity activity;
     private final NativeCalls natives;
     // The networks whose SDK this build has (Gradle switches); the others answer "cannot show".
-    private Interstitial chartboost;
-    private Interstitial admob;
+    // Read on the GL thread, replaced on the UI thread.
+    private volatile Interstitial chartboost = new NoInterstitial("Chartboost", QvUtil::log);
+    private volatile Interstitial admob = new NoInterstitial("AdMob", QvUtil::log);
 
     public QvUtil(Activity activity, NativeCalls natives) {
         this.activity = activity;
         this.natives = natives;
+    }
+
+    // UI thread, once the framework has this host: the adapters ask for their ids through the
+    // id natives, whose answers need the framework's host to build the app's settings.
+    public void startInterstitials() {
         setInterstitials(
                 Interstitials.create(Interstitials.CHARTBOOST, "Chartboost", activity, QvUtil::log),
                 Interstitials.create(Interstitials.ADMOB, "AdMob", activity, QvUtil::log));

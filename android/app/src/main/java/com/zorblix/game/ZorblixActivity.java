@@ -32,8 +32,10 @@ public class ZorblixActivity extends Activity {
         view.start(natives);
         setContentView(view);
         audio = new AudioHost(getAssets());
-        natives.start(new QvUtil(this, natives), getFilesDir().getAbsolutePath(),
-                      getResources().getDisplayMetrics().densityDpi, getAssets(), audio);
+        final QvUtil util = new QvUtil(this, natives);
+        natives.start(util, getFilesDir().getAbsolutePath(),
+                      getResources().getDisplayMetrics().densityDpi, getAssets(), audio,
+                      () -> runOnUiThread(util::startInterstitials));
     }
 
     @Override
