@@ -7,16 +7,15 @@
 
 namespace engine {
 
-std::from_chars_result fromCharsDoubleByStrtod(const char* first, const char* last,
-                                               double& value) {
+std::from_chars_result fromCharsDoubleByStrtod(const char* first, const char* last, double& value) {
     const char* p = first;
     if (p < last && *p == '-') {
         ++p;
     }
     // What from_chars refuses outright: nothing, blanks, a sign of its own, a dot alone.
     const bool startsNumber =
-        p < last && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' ||
-                     *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N');
+        p < last && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' ||
+                     *p == 'I' || *p == 'n' || *p == 'N');
     if (!startsNumber) {
         return {first, std::errc::invalid_argument};
     }

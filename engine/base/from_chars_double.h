@@ -12,7 +12,6 @@ std::from_chars_result fromCharsDouble(const char* first, const char* last, doub
 
 // The strtod-based reading itself, built everywhere so that it is tested against the
 // library's own from_chars where that exists.
-std::from_chars_result fromCharsDoubleByStrtod(const char* first, const char* last,
-                                               double& value);
+std::from_chars_result fromCharsDoubleByStrtod(const char* first, const char* last, double& value);
 
 }  // namespace engine

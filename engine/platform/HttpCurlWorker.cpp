@@ -203,7 +203,8 @@ private:
         }
     }
 
-    static std::shared_ptr<HttpClient::Outcome> failure(const Transfer& transfer, const std::string& error) {
+    static std::shared_ptr<HttpClient::Outcome> failure(const Transfer& transfer,
+                                                        const std::string& error) {
         auto outcome = std::make_shared<HttpClient::Outcome>();
         outcome->id = transfer.job.id;
         outcome->error = error;

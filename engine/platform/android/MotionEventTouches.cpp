@@ -7,9 +7,8 @@
 
 namespace engine {
 
-void MotionEventTouches::dispatch(GLView& view, int actionMasked, int actionIndex,
-                                  int pointerCount, const int ids[], const float xs[],
-                                  const float ys[]) {
+void MotionEventTouches::dispatch(GLView& view, int actionMasked, int actionIndex, int pointerCount,
+                                  const int ids[], const float xs[], const float ys[]) {
     const int count = std::min(pointerCount, kMaxPointers);
     if (count <= 0) {
         return;
@@ -21,8 +20,7 @@ void MotionEventTouches::dispatch(GLView& view, int actionMasked, int actionInde
     const bool single = actionMasked == kActionDown || actionMasked == kActionUp ||
                         actionMasked == kActionPointerDown || actionMasked == kActionPointerUp;
     // ACTION_DOWN and ACTION_UP always concern pointer 0 by definition.
-    const int index =
-        (actionMasked == kActionDown || actionMasked == kActionUp) ? 0 : actionIndex;
+    const int index = (actionMasked == kActionDown || actionMasked == kActionUp) ? 0 : actionIndex;
     if (single && (index < 0 || index >= count)) {
         return;
     }

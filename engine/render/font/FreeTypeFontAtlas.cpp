@@ -73,10 +73,10 @@ bool FreeTypeFontAtlas::init(const std::string& fontFile, float fontSize) {
     bool opened = false;
     if (lib && PackagedFiles::isPackagedPath(fontFile)) {
         face_->bytes = FileUtils::getInstance()->getDataFromFile(fontFile);
-        opened = !face_->bytes.isNull() &&
-                 FT_New_Memory_Face(lib, face_->bytes.getBytes(),
-                                    static_cast<FT_Long>(face_->bytes.getSize()), 0,
-                                    &face_->face) == 0;
+        opened =
+            !face_->bytes.isNull() &&
+            FT_New_Memory_Face(lib, face_->bytes.getBytes(),
+                               static_cast<FT_Long>(face_->bytes.getSize()), 0, &face_->face) == 0;
     } else if (lib) {
         opened = FT_New_Face(lib, fontFile.c_str(), 0, &face_->face) == 0;
     }

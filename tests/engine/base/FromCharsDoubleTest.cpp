@@ -11,11 +11,33 @@ namespace engine {
 namespace {
 
 TEST(FromCharsDoubleTest, StrtodReadingAgreesWithTheLibrarysFromChars) {
-    const char* const cases[] = {
-        "0",     "-0",     "3.25",   "-17.5e3", ".5",     "5.",     "1e400",  "-1e400",
-        "1e-400", "inf",   "-infinity", "nan",  "12abc",  "0x1p3",  "-0x10",  " 1",
-        "+1",    "",       "-",      ".",      "e5",     "1e",     "1e+",    "7.0e-3xyz",
-        "123456789012345678901234567890", "2.2250738585072014e-308", "0.1"};
+    const char* const cases[] = {"0",
+                                 "-0",
+                                 "3.25",
+                                 "-17.5e3",
+                                 ".5",
+                                 "5.",
+                                 "1e400",
+                                 "-1e400",
+                                 "1e-400",
+                                 "inf",
+                                 "-infinity",
+                                 "nan",
+                                 "12abc",
+                                 "0x1p3",
+                                 "-0x10",
+                                 " 1",
+                                 "+1",
+                                 "",
+                                 "-",
+                                 ".",
+                                 "e5",
+                                 "1e",
+                                 "1e+",
+                                 "7.0e-3xyz",
+                                 "123456789012345678901234567890",
+                                 "2.2250738585072014e-308",
+                                 "0.1"};
     for (const char* text : cases) {
         const char* end = text + std::strlen(text);
         double expected = 42.0;

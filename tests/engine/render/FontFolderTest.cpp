@@ -23,10 +23,12 @@ TEST(FontFolderTest, PicksTheFamilysFileThenSansThenTheFirstFontFile) {
         const char* expected;  // "" for none
     };
     const Case cases[] = {
-        {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf", "DroidSansMono.ttf"}, "Arial",
+        {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf", "DroidSansMono.ttf"},
+         "Arial",
          "Roboto-Regular.ttf"},
         {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf"}, "serif", "NotoSerif-Regular.ttf"},
-        {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf"}, "Times New Roman",
+        {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf"},
+         "Times New Roman",
          "NotoSerif-Regular.ttf"},
         {{"Roboto-Regular.ttf", "DroidSansMono.ttf"}, "monospace", "DroidSansMono.ttf"},
         {{"Roboto-Regular.ttf", "NotoSerif-Regular.ttf"}, "Droid Sans", "Roboto-Regular.ttf"},

@@ -18,8 +18,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PackagedFiles.h"
 #include "engine/platform/android/jni/SurfaceNatives.h"
@@ -81,8 +81,7 @@ protected:
         driver_ = env()->NewObject(driverClass_, env()->GetMethodID(driverClass_, "<init>", "()V"));
         ASSERT_NE(driver_, nullptr);
         jobject calls = env()->GetObjectField(
-            driver_,
-            env()->GetFieldID(driverClass_, "calls", "Lcom/zorblix/engine/NativeCalls;"));
+            driver_, env()->GetFieldID(driverClass_, "calls", "Lcom/zorblix/engine/NativeCalls;"));
         calls_ = calls;
         callsClass_ = env()->GetObjectClass(calls);
         expectNoException();
@@ -98,8 +97,7 @@ protected:
     }
 
     template <typename... Args>
-    void call(jobject target, jclass type, const char* name, const char* signature,
-              Args... args) {
+    void call(jobject target, jclass type, const char* name, const char* signature, Args... args) {
         jmethodID method = env()->GetMethodID(type, name, signature);
         ASSERT_NE(method, nullptr) << name;
         env()->CallVoidMethod(target, method, args...);
@@ -176,7 +174,8 @@ TEST_F(GLThreadRuleTest, ANativeCalledOffTheGlThreadIsRefusedNotRun) {
 TEST_F(GLThreadRuleTest, ANewActivitysGlThreadTakesOverTheRunningGame) {
     onDriver("surfaceReady", "(II)V", 1280, 720);
     onDriver("drawFrame", "(J)V", static_cast<jlong>(1000000000));
-    jobject second = env()->NewObject(driverClass_, env()->GetMethodID(driverClass_, "<init>", "()V"));
+    jobject second =
+        env()->NewObject(driverClass_, env()->GetMethodID(driverClass_, "<init>", "()V"));
     ASSERT_NE(second, nullptr);
     call(second, driverClass_, "surfaceReady", "(II)V", 2340, 1080);
     call(second, driverClass_, "drawFrame", "(J)V", static_cast<jlong>(2000000000));
@@ -194,8 +193,8 @@ TEST_F(GLThreadRuleTest, TouchesFromTheViewAreQueuedAndArriveInFramePixels) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&log](engine::Touch* t, engine::Event*) {
         const engine::Vec2 p = t->getLocation();
-        log += std::to_string(t->getId()) + " began at " + std::to_string(std::lround(p.x)) +
-               "," + std::to_string(std::lround(p.y));
+        log += std::to_string(t->getId()) + " began at " + std::to_string(std::lround(p.x)) + "," +
+               std::to_string(std::lround(p.y));
         return true;
     };
     Director::getInstance().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
@@ -215,8 +214,7 @@ TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread)
     jclass audioClass = env()->FindClass("com/zorblix/engine/AudioHost");
     ASSERT_NE(audioClass, nullptr);
     jobject audio = env()->NewObject(audioClass, env()->GetMethodID(audioClass, "<init>", "()V"));
-    jobject util =
-        env()->NewObject(hostClass(), env()->GetMethodID(hostClass(), "<init>", "()V"));
+    jobject util = env()->NewObject(hostClass(), env()->GetMethodID(hostClass(), "<init>", "()V"));
     jclass probeClass = env()->FindClass("com/zorblix/engine/TestGLThread$ThreadProbe");
     ASSERT_NE(probeClass, nullptr);
     jobject hostReady =
@@ -235,8 +233,8 @@ TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread)
     // The host-ready step ran on the GL thread, after the host object was installed.
     const jlong readyOn =
         env()->GetLongField(hostReady, env()->GetFieldID(probeClass, "ranOn", "J"));
-    EXPECT_EQ(readyOn, env()->CallLongMethod(driver_, env()->GetMethodID(driverClass_,
-                                                                        "glThreadId", "()J")));
+    EXPECT_EQ(readyOn, env()->CallLongMethod(
+                           driver_, env()->GetMethodID(driverClass_, "glThreadId", "()J")));
     EXPECT_NE(qv_jniGetQvUtil(), nullptr);
 
     // Sound goes to the Java audio host: a packaged name crosses as its package name, a file

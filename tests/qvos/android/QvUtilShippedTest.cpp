@@ -105,8 +105,8 @@ namespace {
 // The JNI signature of a declaration such as "boolean playMusic(boolean, String, boolean)".
 std::string jniSignature(const std::string& declaration) {
     static const std::map<std::string, std::string> kTypes = {
-        {"boolean", "Z"}, {"int", "I"}, {"float", "F"}, {"long", "J"},
-        {"void", "V"},    {"String", "Ljava/lang/String;"}};
+        {"boolean", "Z"}, {"int", "I"},  {"float", "F"},
+        {"long", "J"},    {"void", "V"}, {"String", "Ljava/lang/String;"}};
     const size_t space = declaration.find(' ');
     const size_t open = declaration.find('(');
     std::string signature = "(";
@@ -122,10 +122,10 @@ std::string jniSignature(const std::string& declaration) {
 }  // namespace
 
 TEST(AudioHostShipped, DeclaresEveryMethodTheNativeBackendCallsAsTheTestBuildDoes) {
-    const auto shipped =
-        publicMethods(ZORBLIX_SOURCE_DIR "/android/app/src/main/java/com/zorblix/engine/AudioHost.java");
-    const auto test =
-        publicMethods(ZORBLIX_SOURCE_DIR "/tests/qvos/android/java/com/zorblix/engine/AudioHost.java");
+    const auto shipped = publicMethods(
+        ZORBLIX_SOURCE_DIR "/android/app/src/main/java/com/zorblix/engine/AudioHost.java");
+    const auto test = publicMethods(ZORBLIX_SOURCE_DIR
+                                    "/tests/qvos/android/java/com/zorblix/engine/AudioHost.java");
     ASSERT_GT(shipped.size(), 10u) << "the declarations were not found";
     for (int i = 0; i < engine::JavaAudioBackend::kMethodCount; ++i) {
         const auto& m = engine::JavaAudioBackend::kMethods[i];

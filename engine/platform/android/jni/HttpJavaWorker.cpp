@@ -40,11 +40,10 @@ public:
                 hostClass_ = static_cast<jclass>(env->NewGlobalRef(found));
                 resultClass_ = static_cast<jclass>(env->NewGlobalRef(result));
                 perform_ = env->GetStaticMethodID(hostClass_, "perform", kPerformSig);
-                abortAll_ = perform_ ? env->GetStaticMethodID(hostClass_, "abortAll", "()V")
-                                     : nullptr;
+                abortAll_ =
+                    perform_ ? env->GetStaticMethodID(hostClass_, "abortAll", "()V") : nullptr;
             }
-            if (JavaVmThread::clearException(env, "HttpHost lookup") || !perform_ ||
-                !abortAll_) {
+            if (JavaVmThread::clearException(env, "HttpHost lookup") || !perform_ || !abortAll_) {
                 std::fprintf(stderr, "http: the Java host class HttpHost is missing\n");
                 perform_ = nullptr;
             } else {

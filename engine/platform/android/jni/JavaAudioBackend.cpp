@@ -127,10 +127,10 @@ bool JavaAudioBackend::playEffect(unsigned id, const std::string& path, bool loo
         return false;
     }
     HostPath p = hostPath(env, path);
-    const jboolean ok = env->CallBooleanMethod(
-        host_, ids_->method[kPlayEffect], static_cast<jint>(id), p.packaged, p.name,
-        loop ? JNI_TRUE : JNI_FALSE, static_cast<jfloat>(pitch), static_cast<jfloat>(pan),
-        static_cast<jfloat>(gain));
+    const jboolean ok =
+        env->CallBooleanMethod(host_, ids_->method[kPlayEffect], static_cast<jint>(id), p.packaged,
+                               p.name, loop ? JNI_TRUE : JNI_FALSE, static_cast<jfloat>(pitch),
+                               static_cast<jfloat>(pan), static_cast<jfloat>(gain));
     env->DeleteLocalRef(p.name);
     return !JavaVmThread::clearException(env, "AudioHost.playEffect") && ok == JNI_TRUE;
 }
@@ -162,8 +162,8 @@ bool JavaAudioBackend::playMusic(const std::string& path, bool loop) {
         return false;
     }
     HostPath p = hostPath(env, path);
-    const jboolean ok = env->CallBooleanMethod(host_, ids_->method[kPlayMusic], p.packaged,
-                                               p.name, loop ? JNI_TRUE : JNI_FALSE);
+    const jboolean ok = env->CallBooleanMethod(host_, ids_->method[kPlayMusic], p.packaged, p.name,
+                                               loop ? JNI_TRUE : JNI_FALSE);
     env->DeleteLocalRef(p.name);
     return !JavaVmThread::clearException(env, "AudioHost.playMusic") && ok == JNI_TRUE;
 }

@@ -130,8 +130,8 @@ void JNICALL touch(JNIEnv* env, jclass, jint action, jint actionIndex, jintArray
     if (env->GetArrayLength(xs) != count || env->GetArrayLength(ys) != count || count <= 0) {
         return;
     }
-    const jsize n = count < MotionEventTouches::kMaxPointers ? count
-                                                              : MotionEventTouches::kMaxPointers;
+    const jsize n =
+        count < MotionEventTouches::kMaxPointers ? count : MotionEventTouches::kMaxPointers;
     std::vector<jint> idValues(static_cast<size_t>(n));
     std::vector<jfloat> xValues(static_cast<size_t>(n));
     std::vector<jfloat> yValues(static_cast<size_t>(n));

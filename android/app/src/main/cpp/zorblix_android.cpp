@@ -41,11 +41,10 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     engine::SurfaceNatives::setFactories(
         [] { return std::unique_ptr<engine::Application>(new AppDelegate()); },
         [] { return std::unique_ptr<engine::RenderBackend>(new engine::GLES2RenderBackend()); });
-    const bool bound =
-        bindClass(env, QV_JNI_QVUTIL_CLASS, qv_jniRegisterNatives) &&
-        bindClass(env, engine::SurfaceNatives::kClassName,
-                  engine::SurfaceNatives::registerNatives) &&
-        bindClass(env, engine::SurfaceNatives::kClassName,
-                  engine::AssetManagerFiles::registerNatives);
+    const bool bound = bindClass(env, QV_JNI_QVUTIL_CLASS, qv_jniRegisterNatives) &&
+                       bindClass(env, engine::SurfaceNatives::kClassName,
+                                 engine::SurfaceNatives::registerNatives) &&
+                       bindClass(env, engine::SurfaceNatives::kClassName,
+                                 engine::AssetManagerFiles::registerNatives);
     return bound ? JNI_VERSION_1_6 : JNI_ERR;
 }
