@@ -21,8 +21,7 @@ file(GLOB ZORBLIX_ANDROID_NDK_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/engine/platform/android/ndk/*.cpp)
 
 add_library(android_compile_check OBJECT ${ZORBLIX_ANDROID_NDK_SOURCES}
-  ${PROJECT_SOURCE_DIR}/engine/platform/android/jni/HttpJavaWorker.cpp
-  ${ZORBLIX_ANDROID_HOST_SOURCES})
+                                         ${ZORBLIX_ANDROID_HOST_SOURCES})
 target_include_directories(android_compile_check SYSTEM PRIVATE ${ZORBLIX_NDK_HEADERS})
 target_link_libraries(android_compile_check PRIVATE game qvos_android engine_android_jni)
 zorblix_target_warnings(android_compile_check)

@@ -1,12 +1,13 @@
-// The network side of HttpClient on Android: one thread that hands each request to the Java
-// host (com.zorblix.engine.HttpHost, java.net.HttpURLConnection), so TLS uses the platform's
-// own stack and the system trust store and no HTTP or TLS library ships in the app.
+// The network side of HttpClient on Android: hands each request to the Java host
+// (com.zorblix.engine.HttpHost, java.net.HttpURLConnection) on a thread of its own, so
+// requests run side by side as curl's do, and TLS uses the platform's own stack and the system
+// trust store: no HTTP or TLS library ships in the app.
 #include <jni.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,21 +53,24 @@ public:
                 errorField_ = env->GetFieldID(resultClass_, "error", "Ljava/lang/String;");
             }
         }
-        thread_ = std::thread([this] { run(); });
     }
 
+    // Main thread. Requests blocked in the network are cut off, so the joins return promptly;
+    // their outcomes find the mailbox closed.
     ~JavaWorker() override {
+        std::list<Request> running;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             shutdown_ = true;
+            running.swap(requests_);
         }
-        wake_.notify_all();
-        // A request blocked in the network is cut off so the join returns promptly.
         if (JNIEnv* env = JavaVmThread::env(); env && hostClass_ && abortAll_) {
             env->CallStaticVoidMethod(hostClass_, abortAll_);
             JavaVmThread::clearException(env, "HttpHost.abortAll");
         }
-        thread_.join();
+        for (Request& request : running) {
+            request.thread.join();
+        }
         if (JNIEnv* env = JavaVmThread::env()) {
             if (hostClass_) {
                 env->DeleteGlobalRef(hostClass_);
@@ -78,31 +82,35 @@ public:
     }
 
     void enqueue(HttpJob job) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(job));
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (shutdown_) {
+            return;
         }
-        wake_.notify_all();
+        // Threads of finished requests are joined here, so they never pile up.
+        for (auto it = requests_.begin(); it != requests_.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = requests_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        requests_.push_back(Request{std::thread([this, job = std::move(job), done] {
+                                        mailbox_.post(performJob(job));
+                                        *done = true;
+                                    }),
+                                    done});
     }
 
 private:
-    void run() {
-        for (;;) {
-            HttpJob job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return shutdown_.load() || !jobs_.empty(); });
-                if (shutdown_) {
-                    return;
-                }
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            mailbox_.post(performJob(job));
-        }
-    }
+    // One request's thread, attached to the VM for its life.
+    struct Request {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
 
-    // Worker thread (attached to the VM for its life).
+    // A request's thread.
     std::shared_ptr<HttpClient::Outcome> performJob(const HttpJob& job) {
         auto outcome = std::make_shared<HttpClient::Outcome>();
         outcome->id = job.id;
@@ -178,12 +186,10 @@ private:
     jfieldID codeField_ = nullptr;
     jfieldID bodyField_ = nullptr;
     jfieldID errorField_ = nullptr;
-    std::thread thread_;
 
-    std::mutex mutex_;  // guards jobs_ and the moment shutdown_ is raised
-    std::condition_variable wake_;
-    std::deque<HttpJob> jobs_;
-    std::atomic<bool> shutdown_{false};
+    std::mutex mutex_;  // guards requests_ and shutdown_
+    std::list<Request> requests_;
+    bool shutdown_ = false;
 };
 
 }  // namespace

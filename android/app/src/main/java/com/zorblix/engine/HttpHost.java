@@ -13,8 +13,9 @@ import java.util.Locale;
 import java.util.Set;
 
 // The engine's HTTP requests on Android, made with the platform's HttpURLConnection so TLS
-// uses the system's own stack and trust store. Called by the engine's HTTP worker thread, one
-// request at a time; abortAll (main thread, at shutdown) cuts off a request in flight.
+// uses the system's own stack and trust store. Called by the engine's HTTP worker, each
+// request on a thread of its own; abortAll (main thread, at shutdown) cuts off the requests in
+// flight.
 // java.net only, so it runs on a plain JVM too.
 public final class HttpHost {
     // What perform answers: the status (0 when none arrived), the body, and an error text
@@ -46,7 +47,7 @@ public final class HttpHost {
             final URL address = new URL(url);
             final String scheme = address.getProtocol().toLowerCase(Locale.ROOT);
             if (!scheme.equals("http") && !scheme.equals("https")) {
-                return new Result(0, new byte[0], "only http and https addresses are fetched");
+                return new Result(0, new byte[0], "unsupported protocol " + scheme + ": only http and https addresses are fetched");
             }
             connection = (HttpURLConnection) address.openConnection();
             active.add(connection);
