@@ -4,7 +4,10 @@
 // thread can be held still, so a call that ran where it was posted would be seen.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -209,7 +212,9 @@ TEST_F(GLThreadRuleTest, TouchesFromTheViewAreQueuedAndArriveInFramePixels) {
 }
 
 TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread) {
-    const std::string filesDir = "/tmp/zorblix-jvm-files";
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorblix-jvm-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string filesDir = pattern;
     jstring dir = env()->NewStringUTF(filesDir.c_str());
     jclass audioClass = env()->FindClass("com/zorblix/engine/AudioHost");
     ASSERT_NE(audioClass, nullptr);
@@ -265,6 +270,7 @@ TEST_F(GLThreadRuleTest, StartHandsPathsDensityAndSoundToTheEngineOnTheGlThread)
     EXPECT_NE(calls.find("play " + std::to_string(packaged) + " true sfx/tap.wav loop=false"),
               std::string::npos)
         << calls;
+    std::filesystem::remove_all(filesDir);
 }
 
 }  // namespace
