@@ -35,3 +35,10 @@ target_link_libraries(android_liblog_link_check PRIVATE ${ZORBLIX_ANDROID_LIBLOG
                                                         Threads::Threads)
 target_link_options(android_liblog_link_check PRIVATE -Wl,--no-undefined)
 zorblix_target_warnings(android_liblog_link_check)
+
+# The check as a test too, so a test run names it: rebuilding both targets is a no-op when the
+# build above compiled them, and fails when an Android-only source no longer compiles.
+add_test(NAME AndroidCompileCheck
+         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR}
+                 --target android_compile_check android_liblog_link_check)
+set_tests_properties(AndroidCompileCheck PROPERTIES TIMEOUT 600)
