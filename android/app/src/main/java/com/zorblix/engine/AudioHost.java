@@ -8,7 +8,9 @@ import android.media.SoundPool;
 import android.util.Log;
 
 import java.io.IOException;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.List;
 import java.util.HashSet;
 import java.util.Map;
 import java.util.Set;
@@ -24,8 +26,8 @@ public final class AudioHost {
     private final SoundPool pool;
     private final Map<String, Integer> sounds = new HashMap<>();  // name -> SoundPool sample
     private final Set<Integer> loaded = new HashSet<>();
-    // An effect asked for before its sample finished loading plays once the load is done.
-    private final Map<Integer, Runnable> waiting = new HashMap<>();
+    // Effects asked for before their sample finished loading play once the load is done.
+    private final Map<Integer, List<Runnable>> waiting = new HashMap<>();
     private final Map<Integer, Integer> streams = new HashMap<>();  // engine id -> stream
     private MediaPlayer music;
     private float effectsVolume = 1f;
@@ -42,8 +44,10 @@ public final class AudioHost {
         pool.setOnLoadCompleteListener((p, sample, status) -> {
             synchronized (this) {
                 if (status == 0) loaded.add(sample);
-                Runnable play = waiting.remove(sample);
-                if (play != null && status == 0) play.run();
+                List<Runnable> plays = waiting.remove(sample);
+                if (plays != null && status == 0) {
+                    for (Runnable play : plays) play.run();
+                }
             }
         });
     }
@@ -94,7 +98,7 @@ public final class AudioHost {
             if (stream != 0) streams.put(id, stream);
         };
         if (loaded.contains(sample)) play.run();
-        else waiting.put(sample, play);
+        else waiting.computeIfAbsent(sample, k -> new ArrayList<>()).add(play);
         return true;
     }
 
