@@ -64,6 +64,24 @@ protected:
         harness().tap(node->getParent()->convertToWorldSpace(node->getPosition()));
         harness().step();
     }
+
+    // From the level entry: start without props (the round comes 0.8 s after the panel begins
+    // to hide); past its countdown the goal is reached, and the round ends as a win on the
+    // result screen.
+    void startAndWinTheRound() {
+        stepSeconds(1.f);
+        tap(running<PageEnterGame>()->getStartButton());
+        stepSeconds(1.f);
+        ASSERT_STREQ(runningSceneName(), "PageGame");
+        PageGame* round = running<PageGame>();
+        ASSERT_NE(round, nullptr);
+        stepSeconds(3.3f);
+        round->board().score = round->board().goalScore - 5;
+        round->round().addScore(0);
+        stepSeconds(15.f);
+        ASSERT_STREQ(runningSceneName(), "PageOver");
+        ASSERT_TRUE(PageData::getInstance()->lastWin);
+    }
 };
 
 TEST_F(PlayLoop, ANewPlayerClaimsTheDailyRewardWinsLevelOneAndGoesOnToLevelTwo) {
@@ -106,21 +124,7 @@ TEST_F(PlayLoop, ANewPlayerClaimsTheDailyRewardWinsLevelOneAndGoesOnToLevelTwo) 
     ASSERT_STREQ(runningSceneName(), "PageEnterGame");
     EXPECT_EQ(data->curLevel, 1);
 
-    // Start without props: the round 0.8 s after the panel begins to hide.
-    stepSeconds(1.f);
-    tap(running<PageEnterGame>()->getStartButton());
-    stepSeconds(1.f);
-    ASSERT_STREQ(runningSceneName(), "PageGame");
-
-    // The round: past its countdown, the goal is reached and the round ends as a win.
-    PageGame* round = running<PageGame>();
-    ASSERT_NE(round, nullptr);
-    stepSeconds(3.3f);
-    round->board().score = round->board().goalScore - 5;
-    round->round().addScore(0);
-    stepSeconds(15.f);
-    ASSERT_STREQ(runningSceneName(), "PageOver");
-    ASSERT_TRUE(data->lastWin);
+    ASSERT_NO_FATAL_FAILURE(startAndWinTheRound());
     const int stars = data->lastStars;
     const int score = data->lastScore;
     ASSERT_GE(stars, 1);
@@ -189,17 +193,7 @@ TEST_F(PlayLoop, WinningTheLastLevelOfABagOpensTheNextBagWhateverComesBetween) {
         stepSeconds(1.5f);
         tap(findButton(running<PageLevelBag>()->levelLayer, 20));
         ASSERT_STREQ(runningSceneName(), "PageEnterGame");
-        stepSeconds(1.f);
-        tap(running<PageEnterGame>()->getStartButton());
-        stepSeconds(1.f);
-        ASSERT_STREQ(runningSceneName(), "PageGame");
-        PageGame* round = running<PageGame>();
-        stepSeconds(3.3f);
-        round->board().score = round->board().goalScore - 5;
-        round->round().addScore(0);
-        stepSeconds(15.f);
-        ASSERT_STREQ(runningSceneName(), "PageOver");
-        ASSERT_TRUE(data->lastWin);
+        ASSERT_NO_FATAL_FAILURE(startAndWinTheRound());
         EXPECT_EQ(storedRecord().levelUnlocked[20], 0) << "opened by the bag view, not here";
 
         if (c.quitBeforeTheBagView) {

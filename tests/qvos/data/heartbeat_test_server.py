@@ -139,6 +139,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"x")
                 self.wfile.flush()
                 time.sleep(0.25)
+            self.close_connection = True
         else:
             self.answer(404, b"no such route")
 
