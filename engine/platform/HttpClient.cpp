@@ -115,7 +115,9 @@ void HttpClient::send(const HttpRequest& request) {
     job.headers = request.getHeaders();
     job.connectTimeout = connectTimeout_ > 0 ? connectTimeout_ : 0;
     job.readTimeout = readTimeout_ > 0 ? readTimeout_ : 0;
-    job.maxResponseSize = maxResponseSize_;
+    job.requestTimeout = requestTimeout_ > 0 ? requestTimeout_ : 0;
+    const std::size_t own = request.getMaxResponseSize();
+    job.maxResponseSize = own != 0 && own < maxResponseSize_ ? own : maxResponseSize_;
     pending_.emplace(id, request);
     worker_->setScheduler(Director::getInstance().getScheduler());
     worker_->enqueue(std::move(job));

@@ -152,6 +152,7 @@ private:
         // way: the server has stalled.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, j.readTimeout);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, j.requestTimeout);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWorker::onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWorker::onProgress);
@@ -217,8 +218,9 @@ private:
         long code = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
         outcome->code = code;
-        outcome->body = std::move(transfer.body);
         if (result != CURLE_OK) {
+            // A broken-off body is of no use to anyone; it is not carried to the main thread.
+            transfer.body = std::vector<char>();
             std::string detail =
                 transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
             if (transfer.tooLarge) {
@@ -233,6 +235,7 @@ private:
         } else {
             outcome->succeeded = true;
         }
+        outcome->body = std::move(transfer.body);
         return outcome;
     }
 

@@ -27,6 +27,7 @@ struct HttpJob {
     std::vector<std::string> headers;
     long connectTimeout = 0;
     long readTimeout = 0;
+    long requestTimeout = 0;
     std::size_t maxResponseSize = 0;
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kHostClass = "com/zorblix/engine/HttpHost";
 constexpr const char* kPerformSig =
-    "(Ljava/lang/String;Z[B[Ljava/lang/String;III)Lcom/zorblix/engine/HttpHost$Result;";
+    "(Ljava/lang/String;Z[B[Ljava/lang/String;IIII)Lcom/zorblix/engine/HttpHost$Result;";
 
 // Seconds as the milliseconds HttpURLConnection takes; 0 means no limit for both.
 jint toMillis(long seconds) {
@@ -146,7 +146,8 @@ private:
             result = env->CallStaticObjectMethod(
                 hostClass_, perform_, url,
                 job.type == HttpRequest::Type::POST ? JNI_TRUE : JNI_FALSE, body, headers,
-                toMillis(job.connectTimeout), toMillis(job.readTimeout), maxBytes);
+                toMillis(job.connectTimeout), toMillis(job.readTimeout),
+                toMillis(job.requestTimeout), maxBytes);
         }
         if (JavaVmThread::clearException(env, "HttpHost.perform") || result == nullptr) {
             outcome->error = "the HTTP host failed";

@@ -119,30 +119,48 @@ public final class HostLogicTest {
         });
         server.createContext("/missing", exchange -> reply(exchange, 404, "gone".getBytes()));
         server.createContext("/big", exchange -> reply(exchange, 200, new byte[100000]));
+        // One byte every 50 ms for 2 s: never silent for a read time-out.
+        server.createContext("/trickle", exchange -> {
+            exchange.sendResponseHeaders(200, 40);
+            try (OutputStream out = exchange.getResponseBody()) {
+                for (int i = 0; i < 40; ++i) {
+                    out.write('x');
+                    out.flush();
+                    Thread.sleep(50);
+                }
+            } catch (InterruptedException | IOException e) {
+                // the client gave up
+            }
+        });
         server.start();
         try {
             String base = "http://127.0.0.1:" + server.getAddress().getPort();
             byte[] form = "a=1&b=\u00e9".getBytes(StandardCharsets.UTF_8);
             HttpHost.Result post = HttpHost.perform(base + "/echo", true, form,
                     new String[] {"X-Probe: yes", "Content-Type: application/x-www-form-urlencoded"},
-                    5000, 5000, 1 << 20);
+                    5000, 5000, 0, 1 << 20);
             check(post.error == null && post.code == 200
                   && new String(post.body, StandardCharsets.UTF_8).equals("POST yes a=1&b=\u00e9"),
                   "a POST carries its body and headers: " + post.code + " " + post.error);
             HttpHost.Result moved = HttpHost.perform(base + "/moved", false, new byte[0],
-                                                     new String[0], 5000, 5000, 1 << 20);
+                                                     new String[0], 5000, 5000, 0, 1 << 20);
             check(moved.error == null && moved.code == 302, "a redirect is not followed");
             HttpHost.Result missing = HttpHost.perform(base + "/missing", false, new byte[0],
-                                                       new String[0], 5000, 5000, 1 << 20);
+                                                       new String[0], 5000, 5000, 0, 1 << 20);
             check(missing.error == null && missing.code == 404
                   && new String(missing.body, StandardCharsets.UTF_8).equals("gone"),
                   "a 404 keeps its code and body");
             HttpHost.Result big = HttpHost.perform(base + "/big", false, new byte[0],
-                                                   new String[0], 5000, 5000, 1000);
+                                                   new String[0], 5000, 5000, 0, 1000);
             check(big.error != null && big.error.contains("larger than 1000"),
                   "a body over the limit fails: " + big.error);
+            HttpHost.Result trickle = HttpHost.perform(base + "/trickle", false, new byte[0],
+                                                       new String[0], 5000, 1000, 300, 1 << 20);
+            check(trickle.error != null && trickle.error.startsWith("time-out")
+                  && trickle.body.length == 0,
+                  "the whole-request deadline cuts off a trickling answer: " + trickle.error);
             HttpHost.Result file = HttpHost.perform("file:///etc/passwd", false, new byte[0],
-                                                    new String[0], 5000, 5000, 1 << 20);
+                                                    new String[0], 5000, 5000, 0, 1 << 20);
             check(file.error != null && file.body.length == 0, "only http and https are fetched");
         } finally {
             server.stop(0);

@@ -38,11 +38,14 @@ public final class HttpHost {
     private HttpHost() {}
 
     // Only http and https; redirects are not followed (a 3xx is answered as it is). Times in
-    // milliseconds, 0 for none; a body longer than maxBytes fails the request.
+    // milliseconds, 0 for none: connectMs to connect, readMs without a byte, requestMs for the
+    // whole request (a server trickling a byte now and then gets past readMs, not past this);
+    // a body longer than maxBytes fails the request. A failed request answers no body.
     public static Result perform(String url, boolean post, byte[] body, String[] headers,
-                                 int connectMs, int readMs, int maxBytes) {
+                                 int connectMs, int readMs, int requestMs, int maxBytes) {
         HttpURLConnection connection = null;
         int code = 0;
+        final long deadline = requestMs > 0 ? System.nanoTime() + requestMs * 1_000_000L : 0;
         try {
             final URL address = new URL(url);
             final String scheme = address.getProtocol().toLowerCase(Locale.ROOT);
@@ -53,8 +56,8 @@ public final class HttpHost {
             active.add(connection);
             connection.setInstanceFollowRedirects(false);
             connection.setUseCaches(false);
-            connection.setConnectTimeout(connectMs);
-            connection.setReadTimeout(readMs);
+            connection.setConnectTimeout(within(connectMs, requestMs));
+            connection.setReadTimeout(within(readMs, requestMs));
             for (String line : headers) {
                 final int colon = line.indexOf(':');
                 if (colon > 0) {
@@ -77,6 +80,10 @@ public final class HttpHost {
                 try (InputStream stream = in) {
                     final byte[] buffer = new byte[8192];
                     for (int n; (n = stream.read(buffer)) > 0;) {
+                        if (deadline != 0 && System.nanoTime() - deadline > 0) {
+                            return new Result(0, new byte[0], "time-out: the request took longer than "
+                                                              + requestMs + " ms");
+                        }
                         if (bytes.size() + n > maxBytes) {
                             return new Result(code, new byte[0],
                                               "response larger than " + maxBytes + " bytes");
@@ -96,6 +103,12 @@ public final class HttpHost {
                 connection.disconnect();
             }
         }
+    }
+
+    // The smaller of two limits where 0 means none.
+    private static int within(int limit, int overall) {
+        if (limit <= 0) return Math.max(overall, 0);
+        return overall > 0 ? Math.min(limit, overall) : limit;
     }
 
     public static void abortAll() {
