@@ -7,7 +7,8 @@
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
 // tall frame on a small desktop, F3 turns the window between landscape and portrait. Two
 // development aids: F4 turns the rect hints on and off (a click then logs which code made the
-// node under it), F5 shows or hides the scan line grid.
+// node under it), F5 shows or hides the scan line grid. The framework's dialogs are printed and
+// answered with Y or N (DesktopDialogs.h).
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -34,7 +35,9 @@
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
+#include "DesktopDialogs.h"
 #include "game/app/AppDelegate.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
 #include "qvos/ui/qv_screen.h"
@@ -192,8 +195,8 @@ private:
 // Feeds the game's view from SDL events and tracks the life-cycle state they imply.
 class InputBridge {
 public:
-    InputBridge(Window& window, GLView* view, Application& app)
-        : window_(window), view_(view), app_(app) {}
+    InputBridge(Window& window, GLView* view, Application& app, DesktopDialogs& dialogs)
+        : window_(window), view_(view), app_(app), dialogs_(dialogs) {}
 
     // False when the event asks the host to quit.
     bool handle(const SDL_Event& e) {
@@ -209,6 +212,9 @@ public:
                     QvRectHint::setGlobalEnabled(!QvRectHint::isGlobalEnabled());
                 } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F5) {
                     qv_scanLineSwitch();
+                } else if (e.key.repeat == 0 &&
+                           (e.key.keysym.sym == SDLK_y || e.key.keysym.sym == SDLK_n)) {
+                    dialogs_.answer(e.key.keysym.sym == SDLK_y);
                 }
                 return e.key.keysym.sym != SDLK_ESCAPE;
             case SDL_MOUSEBUTTONDOWN:
@@ -312,6 +318,7 @@ private:
     Window& window_;
     GLView* view_;
     Application& app_;
+    DesktopDialogs& dialogs_;
     bool mouseDown_ = false;
     bool minimised_ = false;
     bool focused_ = true;
@@ -365,6 +372,13 @@ int main(int argc, char** argv) {
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
+        // The framework's host services, with the dialogs answered in this window; installed
+        // before the game starts and kept until the director is gone.
+        QvDesktopHost host;
+        DesktopDialogs dialogs;
+        dialogs.installIn(host);
+        qv_hostSet(&host);
+
         std::unique_ptr<Application> app;
         std::string startError;
         if (options.sample) {
@@ -388,7 +402,7 @@ int main(int argc, char** argv) {
             std::printf("zorblix: %dx%d pixels, %s, vsync %s, %d dpi\n", pw, ph,
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                         window.hasVsync() ? "on" : "off", Device::getDPI());
-            InputBridge input(window, view, *app);
+            InputBridge input(window, view, *app, dialogs);
             const Uint64 frequency = SDL_GetPerformanceFrequency();
             bool pace = !window.hasVsync();
             double last = now(frequency);
@@ -429,6 +443,7 @@ int main(int argc, char** argv) {
                 float dt = options.frames > 0
                                ? kFixedDt
                                : std::clamp(static_cast<float>(t - last), 0.f, kMaxFrameDt);
+                dialogs.update(dt);
                 director.mainLoop(dt);
                 if (frame == options.frames && !options.screenshot.empty()) {
                     Image image;
@@ -468,6 +483,7 @@ int main(int argc, char** argv) {
         app.reset();
         Director::reset();
         AudioEngine::destroyInstance();
+        qv_hostSet(nullptr);
     }
     SDL_Quit();
     return status;

@@ -12,7 +12,7 @@
 #include "engine/director/GLView.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
 
 namespace {
@@ -98,10 +98,9 @@ int autoplayMain(int argc, char** argv) {
     GLView* view = run->view();
 
     AutoplayBot bot(view, director.getRenderer(), {o.out, o.levels, static_cast<uint32_t>(o.seed)});
-    // The desktop host's dialogs have no one to answer them: a message box (a missing
-    // picture, a refused purchase) fails the run; any other dialog is declined.
-    QvDesktopHost host;
-    host.setWritableDirectory(run->folder());
+    // The host's dialogs have no one to answer them: a message box (a missing picture, a
+    // refused purchase) fails the run; any other dialog is declined.
+    QvDesktopHost& host = run->host();
     host.setOverlayHook(
         [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
             if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
@@ -110,7 +109,6 @@ int autoplayMain(int argc, char** argv) {
             answer(false);
         });
     host.setAdsAvailable(false, false);
-    qv_hostSet(&host);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -141,8 +139,6 @@ int autoplayMain(int argc, char** argv) {
         status = bot.failed() ? 1 : 0;
     }
     app.reset();
-    // The scenes torn down here may still call the host.
     run->close();
-    qv_hostSet(nullptr);
     return status;
 }

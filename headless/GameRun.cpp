@@ -27,7 +27,10 @@ std::unique_ptr<GameRun> GameRun::open(const std::string& name, int width, int h
 }
 
 GameRun::GameRun(const std::string& name, std::unique_ptr<HeadlessEGLContext> egl)
-    : egl_(std::move(egl)), isolated_(name) {}
+    : egl_(std::move(egl)), isolated_(name) {
+    host_.setWritableDirectory(isolated_.folder());
+    qv_hostSet(&host_);
+}
 
 GameRun::~GameRun() {
     close();
@@ -41,6 +44,8 @@ void GameRun::close() {
     PageData::destroyInstance();
     Director::reset();
     view_ = nullptr;
+    // The scenes torn down above may still have called the host.
+    qv_hostSet(nullptr);
     egl_.reset();
 }
 
