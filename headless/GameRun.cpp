@@ -1,8 +1,13 @@
 #include "GameRun.h"
 
+#include "PreviewRenderBackend.h"
+
+#include <cstdio>
+
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "engine/render/gl/HeadlessEGLContext.h"
@@ -10,19 +15,29 @@
 
 using namespace engine;
 
-std::unique_ptr<GameRun> GameRun::open(const std::string& name, int width, int height,
-                                       const std::string& resources, std::string* error) {
-    std::unique_ptr<HeadlessEGLContext> egl = HeadlessEGLContext::create(width, height, error);
-    if (!egl) {
-        return nullptr;
+std::unique_ptr<GameRun> GameRun::open(const Settings& settings, std::string* error) {
+    std::unique_ptr<HeadlessEGLContext> egl;
+    if (!settings.nullRenderer) {
+        egl = HeadlessEGLContext::create(settings.width, settings.height, error);
+        if (!egl) {
+            return nullptr;
+        }
     }
-    std::unique_ptr<GameRun> run(new GameRun(name, std::move(egl)));
+    std::unique_ptr<GameRun> run(new GameRun(settings.name, std::move(egl)));
     Director& director = Director::getInstance();
     run->view_ = GLView::createWithRect(
-        "zorblix_headless", Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+        "zorblix_headless",
+        Rect{0, 0, static_cast<float>(settings.width), static_cast<float>(settings.height)});
     director.setOpenGLView(run->view_);
-    director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
-    FileUtils::getInstance()->setSearchPaths({resources + "/"});
+    if (settings.nullRenderer) {
+        auto backend = std::make_unique<PreviewRenderBackend>();
+        backend->setRecordQuads(false);
+        run->preview_ = backend.get();
+        director.getRenderer().setBackend(std::move(backend));
+    } else {
+        director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
+    }
+    FileUtils::getInstance()->setSearchPaths({settings.resources + "/"});
     return run;
 }
 
@@ -44,6 +59,7 @@ void GameRun::close() {
     PageData::destroyInstance();
     Director::reset();
     view_ = nullptr;
+    preview_ = nullptr;
     // The scenes torn down above may still have called the host.
     qv_hostSet(nullptr);
     egl_.reset();
@@ -54,5 +70,23 @@ Director& GameRun::director() const {
 }
 
 std::string GameRun::description() const {
-    return egl_ ? egl_->getDescription() : std::string();
+    return egl_ ? "gles2 on EGL, " + egl_->getDescription()
+                : std::string("null renderer with a software preview");
+}
+
+void GameRun::paintFrames() {
+    if (preview_) {
+        preview_->setCapture(true);
+    }
+}
+
+bool GameRun::saveLastFrame(const std::string& path) {
+    Image image;
+    if (!director().getRenderer().readPixels(image) || !image.saveToFile(path)) {
+        std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    std::printf("screenshot written to %s (%dx%d)\n", path.c_str(), image.getWidth(),
+                image.getHeight());
+    return true;
 }

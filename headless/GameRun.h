@@ -1,9 +1,10 @@
 #pragma once
 
 // One game run of the headless host, from the GL context to the last frame: an EGL context of
-// the frame's size, the player's store in a folder of the run's own (IsolatedRun.h), the
-// desktop host services installed for the framework (their files in that folder too), and
-// the director drawing through the GLES2 back end from the resource folder.
+// the frame's size (or, for a null run, the null renderer with a software preview), the
+// player's store in a folder of the run's own (IsolatedRun.h), the desktop host services
+// installed for the framework (their files in that folder too), and the director drawing from
+// the resource folder.
 //
 // close() (or the destructor) ends it in the one order that frees everything: the game's
 // state, then the director with every scene and texture while the GL context is still
@@ -22,12 +23,20 @@ class GLView;
 class HeadlessEGLContext;
 }  // namespace engine
 
+class PreviewRenderBackend;
+
 class GameRun {
 public:
-    // Null when there is no EGL context; `error` says why. `name` tells the run's store folder
-    // from those of other runs.
-    static std::unique_ptr<GameRun> open(const std::string& name, int width, int height,
-                                         const std::string& resources, std::string* error);
+    struct Settings {
+        std::string name;  // tells the run's store folder from those of other runs
+        int width = 1280;
+        int height = 720;
+        std::string resources;
+        bool nullRenderer = false;  // no GPU: the null back end, painted only when asked
+    };
+
+    // Null when there is no EGL context for a GPU run; `error` says why.
+    static std::unique_ptr<GameRun> open(const Settings& settings, std::string* error);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -41,8 +50,14 @@ public:
     // The framework's host for this run, installed until close(): a mode may set its overlay
     // hook and its simulated ads.
     QvDesktopHost& host() { return host_; }
-    // What draws the frames, as the EGL context describes it.
+    // What draws the frames: the EGL context's description, or the null renderer.
     std::string description() const;
+    // Call before the frames whose pixels will be read back: a null run paints them in
+    // software from then on (slow), a GPU run has them anyway.
+    void paintFrames();
+    // Reads back the last frame drawn and saves it as a PNG, saying so on the output; false
+    // (with the reason on the error output) when it cannot be read or written.
+    bool saveLastFrame(const std::string& path);
 
 private:
     GameRun(const std::string& name, std::unique_ptr<engine::HeadlessEGLContext> egl);
@@ -51,5 +66,6 @@ private:
     IsolatedRun isolated_;
     QvDesktopHost host_;
     engine::GLView* view_ = nullptr;
+    PreviewRenderBackend* preview_ = nullptr;  // owned by the renderer; null on a GPU run
     bool open_ = true;
 };

@@ -91,6 +91,24 @@ TEST_F(AutoplayTest, PlaysTheFirstLevelFromTheMainMenuToItsResult) {
     EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;
 }
 
+// Without a GPU: the null renderer simulates the whole way to the result, without pictures.
+TEST_F(AutoplayTest, PlaysALevelOnTheNullRendererToItsResult) {
+    const HostRun run =
+        runLogged("HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR= " +
+                      std::string(ZORBLIX_HEADLESS_BIN) + " --autoplay --null --levels 1 --seed 3",
+                  (dir_ / "log.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("null renderer"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output,
+                                  std::regex("\nlevel 1: (won, [0-3] stars?|lost), score [0-9]+")))
+        << run.output;
+    EXPECT_TRUE(std::regex_search(
+        run.output,
+        std::regex("autoplay done: 1 round\\(s\\) played to a result \\([01] won, [01] lost\\)")))
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;
+}
+
 TEST_F(AutoplayTest, BadArgumentsAreRefused) {
     for (const char* arguments : {"--autoplay --levels 0", "--autoplay --size 640",
                                   "--autoplay --seed x", "--autoplay --frames 10"}) {
