@@ -19,8 +19,7 @@ void DesktopDialogs::show(const QvDesktopHost::Dialog& dialog, std::function<voi
                     dialog.title.c_str(), static_cast<double>(kInterstitialSeconds));
     } else {
         std::printf("dialog: [%s] %s %s — Y: %s, N: %s\n", dialog.title.c_str(),
-                    dialog.text.c_str(), dialog.url.c_str(), dialog.yes.c_str(),
-                    dialog.no.c_str());
+                    dialog.text.c_str(), dialog.url.c_str(), dialog.yes.c_str(), dialog.no.c_str());
     }
     std::fflush(stdout);
     open_.push_back({dialog, std::move(answer), 0.f});

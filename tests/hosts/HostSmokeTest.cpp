@@ -107,6 +107,17 @@ TEST(HeadlessOptionsTest, ARoundWithoutResourcesFailsCleanly) {
               1);
 }
 
+// The window host reads its line with the same parser: a bad line ends before any window.
+TEST(DesktopOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
+    const char* const kBadArgs[] = {
+        "--frames 12x", "--frames 0", "--lose-context-at -1",
+        "--screenshot", "--unknown",  "--sample --sample",
+    };
+    for (const char* args : kBadArgs) {
+        EXPECT_EQ(run(std::string(ZORBLIX_DESKTOP_BIN) + " " + args), 2) << args;
+    }
+}
+
 // The window host under a virtual X server, when one can be started here: the game (its main
 // menu, drawn again after a lost context) and the engine sample.
 TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
