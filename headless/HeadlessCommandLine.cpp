@@ -163,11 +163,19 @@ bool parseHeadlessCommandLine(int argc, const char* const* argv, HeadlessOptions
     o.resources = ZORBLIX_RES_DIR;
     int modeWords = 0;
     OptionParser parser = makeParser(o, &modeWords);
+    // The mode meant, for the usage, even when its own value is missing or wrong.
+    for (int i = 1; i < argc; ++i) {
+        for (const ModeRow& row : modeTable()) {
+            if (*row.word && row.word == std::string(argv[i])) {
+                options->mode = row.mode;
+            }
+        }
+    }
     const bool parsed = parser.parse(argc, argv, 1, error);
-    options->mode = o.mode;
     if (!parsed) {
         return false;
     }
+    options->mode = o.mode;
     if (modeWords > 1) {
         *error = "one mode at a time: --sample, --screen, --round, --autoplay or --board-check";
         return false;

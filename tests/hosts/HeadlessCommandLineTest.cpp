@@ -147,6 +147,24 @@ TEST(HeadlessCommandLine, RefusesBadLinesEverywhereWithTheReason) {
     }
 }
 
+// So that the usage shown is the mode's (the screen mode's lists the screens).
+TEST(HeadlessCommandLine, ARefusedLineStillNamesTheModeMeant) {
+    const struct {
+        const char* line;
+        HeadlessMode mode;
+    } cases[] = {
+        {"--screen", HeadlessMode::Screen},
+        {"--size 1x1 --round", HeadlessMode::Round},
+        {"--autoplay --levels 0", HeadlessMode::Autoplay},
+    };
+    for (const auto& c : cases) {
+        HeadlessOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.line, &o, &error)) << c.line;
+        EXPECT_EQ(o.mode, c.mode) << c.line;
+    }
+}
+
 TEST(HeadlessCommandLine, UsageNamesEveryModeAndOption) {
     const std::string usage = headlessUsage("zorblix_headless");
     for (const char* word :
