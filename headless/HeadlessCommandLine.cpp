@@ -1,14 +1,15 @@
 #include "HeadlessCommandLine.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "hosts/common/OptionParser.h"
 
 namespace {
 
+// Levels of the game, for --round and --levels (the command line does not link the game).
 constexpr int kLevels = 200;
 
-// What each mode takes. The mode's own word comes first.
+// A mode: its word, the options it takes besides it, and how many frames it runs unless told.
 struct ModeRow {
     HeadlessMode mode;
     const char* word;  // "" for the game
@@ -175,9 +176,11 @@ bool parseHeadlessCommandLine(int argc, const char* const* argv, HeadlessOptions
     if (!parsed) {
         return false;
     }
-    options->mode = o.mode;
     if (modeWords > 1) {
-        *error = "one mode at a time: --sample, --screen, --round, --autoplay or --board-check";
+        *error = "one mode at a time:";
+        for (const ModeRow& row : modeTable()) {
+            *error += *row.word ? std::string(" ") + row.word : "";
+        }
         return false;
     }
     const ModeRow& row = rowOf(o.mode);
