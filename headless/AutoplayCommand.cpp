@@ -36,13 +36,10 @@ int runAutoplay(const HeadlessOptions& o) {
     }
     std::string error;
     std::unique_ptr<GameRun> run =
-        GameRun::open({"autoplay", o.width, o.height, o.resources, o.null}, &error);
+        GameRun::open({"autoplay", o.width, o.height, o.resources, o.null, !o.out.empty()}, &error);
     if (!run) {
         std::fprintf(stderr, "autoplay: no headless EGL context: %s\n", error.c_str());
         return 1;
-    }
-    if (!o.out.empty()) {
-        run->paintFrames();
     }
     Director& director = run->director();
     GLView* view = run->view();

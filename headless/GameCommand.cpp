@@ -26,8 +26,10 @@ const char* sceneName(Scene* scene) {
 
 int runGame(const HeadlessOptions& options) {
     std::string error;
-    std::unique_ptr<GameRun> run = GameRun::open(
-        {"game", options.width, options.height, options.resources, options.null}, &error);
+    std::unique_ptr<GameRun> run =
+        GameRun::open({"game", options.width, options.height, options.resources, options.null,
+                       !options.screenshot.empty()},
+                      &error);
     if (!run) {
         std::fprintf(stderr, "no headless EGL context: %s (use --null to run without GL)\n",
                      error.c_str());
@@ -44,9 +46,6 @@ int runGame(const HeadlessOptions& options) {
         std::printf("zorblix_headless: the game, %d frames at 1/60 s, frame %dx%d, %s\n",
                     options.frames, options.width, options.height, run->description().c_str());
         for (int frame = 1; frame <= options.frames; ++frame) {
-            if (frame == options.frames && !options.screenshot.empty()) {
-                run->paintFrames();
-            }
             director.mainLoop(kFrameDt);
         }
         Renderer& renderer = director.getRenderer();

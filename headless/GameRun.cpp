@@ -32,7 +32,7 @@ std::unique_ptr<GameRun> GameRun::open(const Settings& settings, std::string* er
     if (settings.nullRenderer) {
         auto backend = std::make_unique<PreviewRenderBackend>();
         backend->setRecordQuads(false);
-        run->preview_ = backend.get();
+        backend->setPaintOnRead(settings.readsFrames);
         director.getRenderer().setBackend(std::move(backend));
     } else {
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
@@ -59,7 +59,6 @@ void GameRun::close() {
     PageData::destroyInstance();
     Director::reset();
     view_ = nullptr;
-    preview_ = nullptr;
     // The scenes torn down above may still have called the host.
     qv_hostSet(nullptr);
     egl_.reset();
@@ -72,12 +71,6 @@ Director& GameRun::director() const {
 std::string GameRun::description() const {
     return egl_ ? "gles2 on EGL, " + egl_->getDescription()
                 : std::string("null renderer with a software preview");
-}
-
-void GameRun::paintFrames() {
-    if (preview_) {
-        preview_->setCapture(true);
-    }
 }
 
 bool GameRun::saveLastFrame(const std::string& path) {

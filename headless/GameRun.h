@@ -1,7 +1,8 @@
 #pragma once
 
 // One game run of the headless host, from the GL context to the last frame: an EGL context of
-// the frame's size (or, for a null run, the null renderer with a software preview), the
+// the frame's size (or, for a null run, the null renderer with a software preview of the
+// frames read back), the
 // player's store in a folder of the run's own (IsolatedRun.h), the desktop host services
 // installed for the framework (their files in that folder too), and the director drawing from
 // the resource folder.
@@ -23,8 +24,6 @@ class GLView;
 class HeadlessEGLContext;
 }  // namespace engine
 
-class PreviewRenderBackend;
-
 class GameRun {
 public:
     struct Settings {
@@ -32,7 +31,11 @@ public:
         int width = 1280;
         int height = 720;
         std::string resources;
-        bool nullRenderer = false;  // no GPU: the null back end, painted only when asked
+        // No GPU: the null back end, which paints a frame in software only when it is read.
+        bool nullRenderer = false;
+        // Whether frames will be read back (screenshots): a null run then keeps each frame's
+        // draw calls to paint them; otherwise it reads back only the clear colour.
+        bool readsFrames = true;
     };
 
     // Null when there is no EGL context for a GPU run; `error` says why.
@@ -52,9 +55,6 @@ public:
     QvDesktopHost& host() { return host_; }
     // What draws the frames: the EGL context's description, or the null renderer.
     std::string description() const;
-    // Call before the frames whose pixels will be read back: a null run paints them in
-    // software from then on (slow), a GPU run has them anyway.
-    void paintFrames();
     // Reads back the last frame drawn and saves it as a PNG, saying so on the output; false
     // (with the reason on the error output) when it cannot be read or written.
     bool saveLastFrame(const std::string& path);
@@ -66,6 +66,5 @@ private:
     IsolatedRun isolated_;
     QvDesktopHost host_;
     engine::GLView* view_ = nullptr;
-    PreviewRenderBackend* preview_ = nullptr;  // owned by the renderer; null on a GPU run
     bool open_ = true;
 };

@@ -60,8 +60,8 @@ PageGame* roundOf(Scene* scene) {
 
 int runRoundPreview(const HeadlessOptions& o) {
     std::string error;
-    std::unique_ptr<GameRun> run =
-        GameRun::open({"round-preview", o.width, o.height, o.resources, o.null}, &error);
+    std::unique_ptr<GameRun> run = GameRun::open(
+        {"round-preview", o.width, o.height, o.resources, o.null, !o.screenshot.empty()}, &error);
     if (!run) {
         std::fprintf(stderr, "round preview: no headless EGL context: %s\n", error.c_str());
         return 1;
@@ -107,9 +107,6 @@ int runRoundPreview(const HeadlessOptions& o) {
             }
         } else {
             taps += player.play(view, page, frame);
-        }
-        if (frame == o.frames && !o.screenshot.empty()) {
-            run->paintFrames();
         }
         director.mainLoop(kFrameDt);
     }

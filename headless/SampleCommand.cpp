@@ -37,8 +37,10 @@ std::string sceneLabel(Scene* scene) {
 
 int runSample(const HeadlessOptions& options) {
     std::string error;
-    std::unique_ptr<GameRun> run = GameRun::open(
-        {"sample", options.width, options.height, options.resources, options.null}, &error);
+    std::unique_ptr<GameRun> run =
+        GameRun::open({"sample", options.width, options.height, options.resources, options.null,
+                       !options.screenshot.empty()},
+                      &error);
     if (!run) {
         std::fprintf(stderr, "no headless EGL context: %s (use --null to run without GL)\n",
                      error.c_str());
@@ -74,9 +76,6 @@ int runSample(const HeadlessOptions& options) {
                 tapAt(view, worldCentre(second->getBackButton()));
                 std::printf("frame %d: tapped BACK\n", frame);
             }
-        }
-        if (frame == options.frames && !options.screenshot.empty()) {
-            run->paintFrames();
         }
         director.mainLoop(kFrameDt);
         running = director.getRunningScene();

@@ -62,9 +62,6 @@ int runScreenCapture(const HeadlessOptions& options) {
                 }
             });
             for (int frame = 0; frame < options.frames; ++frame) {
-                if (frame + 1 == options.frames) {
-                    run->paintFrames();
-                }
                 director.mainLoop(kFrameDt);
             }
             auto* scene = dynamic_cast<QvScene*>(director.getRunningScene());
