@@ -34,11 +34,8 @@ int runAutoplay(const HeadlessOptions& o) {
             return 1;
         }
     }
-    std::string error;
-    std::unique_ptr<GameRun> run =
-        GameRun::open({"autoplay", o.width, o.height, o.resources, o.null, !o.out.empty()}, &error);
+    std::unique_ptr<GameRun> run = GameRun::openFor("autoplay", o, !o.out.empty());
     if (!run) {
-        std::fprintf(stderr, "autoplay: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
     Director& director = run->director();

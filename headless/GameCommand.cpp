@@ -25,14 +25,8 @@ const char* sceneName(Scene* scene) {
 }  // namespace
 
 int runGame(const HeadlessOptions& options) {
-    std::string error;
-    std::unique_ptr<GameRun> run =
-        GameRun::open({"game", options.width, options.height, options.resources, options.null,
-                       !options.screenshot.empty()},
-                      &error);
+    std::unique_ptr<GameRun> run = GameRun::openFor("game", options, !options.screenshot.empty());
     if (!run) {
-        std::fprintf(stderr, "no headless EGL context: %s (use --null to run without GL)\n",
-                     error.c_str());
         return 1;
     }
     Director& director = run->director();

@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "HeadlessCommandLine.h"
 #include "PreviewRenderBackend.h"
 
 #include <cstdio>
@@ -38,6 +39,19 @@ std::unique_ptr<GameRun> GameRun::open(const Settings& settings, std::string* er
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
     }
     FileUtils::getInstance()->setSearchPaths({settings.resources + "/"});
+    return run;
+}
+
+std::unique_ptr<GameRun> GameRun::openFor(const std::string& name, const HeadlessOptions& options,
+                                          bool readsFrames) {
+    std::string error;
+    std::unique_ptr<GameRun> run =
+        open({name, options.width, options.height, options.resources, options.null, readsFrames},
+             &error);
+    if (!run) {
+        std::fprintf(stderr, "%s: no headless EGL context: %s (use --null to run without GL)\n",
+                     name.c_str(), error.c_str());
+    }
     return run;
 }
 

@@ -18,6 +18,8 @@
 #include "IsolatedRun.h"
 #include "hosts/common/QvDesktopHost.h"
 
+struct HeadlessOptions;
+
 namespace engine {
 class Director;
 class GLView;
@@ -40,6 +42,10 @@ public:
 
     // Null when there is no EGL context for a GPU run; `error` says why.
     static std::unique_ptr<GameRun> open(const Settings& settings, std::string* error);
+    // The run of a headless mode named `name`, with the frame, resources and renderer its
+    // options ask for; null, after saying why on the error output, when there is none.
+    static std::unique_ptr<GameRun> openFor(const std::string& name, const HeadlessOptions& options,
+                                            bool readsFrames);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -59,11 +59,8 @@ PageGame* roundOf(Scene* scene) {
 }  // namespace
 
 int runRoundPreview(const HeadlessOptions& o) {
-    std::string error;
-    std::unique_ptr<GameRun> run = GameRun::open(
-        {"round-preview", o.width, o.height, o.resources, o.null, !o.screenshot.empty()}, &error);
+    std::unique_ptr<GameRun> run = GameRun::openFor("round-preview", o, !o.screenshot.empty());
     if (!run) {
-        std::fprintf(stderr, "round preview: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
     Director& director = run->director();

@@ -36,14 +36,8 @@ std::string sceneLabel(Scene* scene) {
 }  // namespace
 
 int runSample(const HeadlessOptions& options) {
-    std::string error;
-    std::unique_ptr<GameRun> run =
-        GameRun::open({"sample", options.width, options.height, options.resources, options.null,
-                       !options.screenshot.empty()},
-                      &error);
+    std::unique_ptr<GameRun> run = GameRun::openFor("sample", options, !options.screenshot.empty());
     if (!run) {
-        std::fprintf(stderr, "no headless EGL context: %s (use --null to run without GL)\n",
-                     error.c_str());
         return 1;
     }
     Director& director = run->director();

@@ -37,13 +37,10 @@ int runScreenCapture(const HeadlessOptions& options) {
         printCaptureScreens();
         return 2;
     }
-    std::string error;
     // The screens are set up by writing the player's state, which a screen may save: the run
     // keeps a store of its own.
-    std::unique_ptr<GameRun> run = GameRun::open(
-        {"screen", options.width, options.height, options.resources, options.null}, &error);
+    std::unique_ptr<GameRun> run = GameRun::openFor("screen", options, true);
     if (!run) {
-        std::fprintf(stderr, "screen capture: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
     Director& director = run->director();
