@@ -65,9 +65,10 @@ void GameSurface::surfaceChanged(int width, int height) {
     }
 }
 
-void GameSurface::drawFrame(double nowSeconds) {
-    if (!application_ || application_->isInBackground()) {
-        return;
+bool GameSurface::drawFrame(double nowSeconds) {
+    Director& director = Director::getInstance();
+    if (!application_ || application_->isInBackground() || director.hasEnded()) {
+        return !director.hasEnded();
     }
     float dt = kFirstFrameDt;
     if (!resetClock_) {
@@ -75,7 +76,8 @@ void GameSurface::drawFrame(double nowSeconds) {
     }
     resetClock_ = false;
     lastFrame_ = nowSeconds;
-    Director::getInstance().mainLoop(dt);
+    director.mainLoop(dt);
+    return !director.hasEnded();
 }
 
 void GameSurface::setResumed(bool resumed) {

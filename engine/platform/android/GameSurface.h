@@ -36,8 +36,9 @@ public:
     // The surface's size in pixels. The first size after a context launches the game.
     void surfaceChanged(int width, int height);
     // One frame at `nowSeconds` of a monotonic clock; does nothing before the launch and
-    // while the game is in the background.
-    void drawFrame(double nowSeconds);
+    // while the game is in the background. False once the game has ended its director: the
+    // host closes the app then.
+    bool drawFrame(double nowSeconds);
     // The activity's onPause / onResume and its window's focus. The game is in front only
     // while resumed and focused.
     void setResumed(bool resumed);

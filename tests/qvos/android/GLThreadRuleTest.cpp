@@ -163,9 +163,9 @@ TEST_F(GLThreadRuleTest, ANativeCalledOffTheGlThreadIsRefusedNotRun) {
     const auto frames = Director::getInstance().getTotalFrames();
     ASSERT_EQ(frames, 1u);
     // Straight from this thread, bypassing the queue: the native side refuses it.
-    jmethodID draw = env()->GetStaticMethodID(nativeClass(), "nativeDrawFrame", "(J)V");
+    jmethodID draw = env()->GetStaticMethodID(nativeClass(), "nativeDrawFrame", "(J)Z");
     ASSERT_NE(draw, nullptr);
-    env()->CallStaticVoidMethod(nativeClass(), draw, static_cast<jlong>(2000000000));
+    env()->CallStaticBooleanMethod(nativeClass(), draw, static_cast<jlong>(2000000000));
     expectNoException();
     EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);
     onDriver("drawFrame", "(J)V", static_cast<jlong>(2000000000));

@@ -102,10 +102,12 @@ void JNICALL surfaceChanged(JNIEnv*, jclass, jint width, jint height) {
     }
 }
 
-void JNICALL drawFrame(JNIEnv*, jclass, jlong nanoTime) {
-    if (onGlThread("nativeDrawFrame")) {
-        surface().drawFrame(static_cast<double>(nanoTime) * 1e-9);
+// False once the game has ended: the host closes the app.
+jboolean JNICALL drawFrame(JNIEnv*, jclass, jlong nanoTime) {
+    if (!onGlThread("nativeDrawFrame")) {
+        return JNI_TRUE;
     }
+    return surface().drawFrame(static_cast<double>(nanoTime) * 1e-9) ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL setResumed(JNIEnv*, jclass, jboolean resumed) {
@@ -167,7 +169,7 @@ bool SurfaceNatives::registerNatives(JNIEnv* env, jclass nativeClass) {
     static char kChanged[] = "nativeSurfaceChanged";
     static char kChangedSig[] = "(II)V";
     static char kDraw[] = "nativeDrawFrame";
-    static char kDrawSig[] = "(J)V";
+    static char kDrawSig[] = "(J)Z";
     static char kResumed[] = "nativeSetResumed";
     static char kFocused[] = "nativeSetFocused";
     static char kBoolSig[] = "(Z)V";

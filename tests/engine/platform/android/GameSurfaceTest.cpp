@@ -142,8 +142,12 @@ TEST_F(GameSurfaceTest, FramesStopBehindAndTheTimeBehindIsNotOneFrame) {
     s.drawFrame(12.0);
     EXPECT_EQ(frames(), before) << "no frame in the background";
     s.setResumed(true);
-    s.drawFrame(300.0);  // minutes later
+    EXPECT_TRUE(s.drawFrame(300.0));  // minutes later
     EXPECT_FLOAT_EQ(Director::getInstance().getDeltaTime(), GameSurface::kFirstFrameDt);
+    // The game ends its director: that frame and every later one tell the host to close.
+    Director::getInstance().end();
+    EXPECT_FALSE(s.drawFrame(300.02));
+    EXPECT_FALSE(s.drawFrame(300.04));
 }
 
 TEST_F(GameSurfaceTest, ALaterSurfaceRebuildsTheContextInsteadOfRelaunching) {

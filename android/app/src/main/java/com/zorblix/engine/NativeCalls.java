@@ -76,8 +76,9 @@ public final class NativeCalls {
         ZorblixNative.nativeSurfaceChanged(width, height);
     }
 
-    public void drawFrame(long nanoTime) {
+    // False once the game has ended: the host closes the app.
+    public boolean drawFrame(long nanoTime) {
         queue.drain();
-        ZorblixNative.nativeDrawFrame(nanoTime);
+        return ZorblixNative.nativeDrawFrame(nanoTime);
     }
 }

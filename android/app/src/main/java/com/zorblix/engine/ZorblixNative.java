@@ -16,7 +16,8 @@ public final class ZorblixNative {
     static native void nativeSetAudio(Object audioHost);
     static native void nativeSurfaceCreated();
     static native void nativeSurfaceChanged(int width, int height);
-    static native void nativeDrawFrame(long nanoTime);
+    // False once the game has ended: the host closes the app.
+    static native boolean nativeDrawFrame(long nanoTime);
     static native void nativeSetResumed(boolean resumed);
     static native void nativeSetFocused(boolean focused);
     // One MotionEvent: masked action, action index and every pointer's id and position in

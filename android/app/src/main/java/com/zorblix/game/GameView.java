@@ -1,7 +1,7 @@
 package com.zorblix.game;
 
 import android.annotation.SuppressLint;
-import android.content.Context;
+import android.app.Activity;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
 
@@ -15,10 +15,13 @@ import javax.microedition.khronos.opengles.GL10;
 // that drives the engine's frame loop on the GL thread, and the view's touches copied and
 // queued onto that thread.
 public final class GameView extends GLSurfaceView {
+    private final Activity activity;
     private NativeCalls natives;
+    private boolean ended;  // GL thread
 
-    public GameView(Context context) {
-        super(context);
+    public GameView(Activity activity) {
+        super(activity);
+        this.activity = activity;
         setEGLContextClientVersion(2);
         setEGLConfigChooser(8, 8, 8, 8, 16, 8);
         setPreserveEGLContextOnPause(true);
@@ -34,7 +37,15 @@ public final class GameView extends GLSurfaceView {
                 natives.surfaceChanged(width, height);
             }
             @Override public void onDrawFrame(GL10 unused) {
-                natives.drawFrame(System.nanoTime());
+                if (!natives.drawFrame(System.nanoTime()) && !ended) {
+                    // The game ended its director (a version mismatch): the app closes. The
+                    // framework starts once per process, so the process goes too.
+                    ended = true;
+                    activity.runOnUiThread(() -> {
+                        activity.finish();
+                        System.exit(0);
+                    });
+                }
             }
         });
         setRenderMode(RENDERMODE_CONTINUOUSLY);
