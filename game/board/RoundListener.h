@@ -49,7 +49,7 @@ public:
         (void)kind;
     }
     // The round is over: the background music stops and `result` goes into the player state
-    // (RoundResult::writeTo).
+    // (writeRoundResult).
     virtual void roundEnded(const RoundResult& result) { (void)result; }
     // 2.3 s after the end: the result screen replaces the round.
     virtual void showRoundResult() {}

@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/app/TouchLayer.h"
+#include "game/board/BoardCell.h"
 #include "game/board/RoundRules.h"
 #include "game/board/TouchListener.h"
 #include "game/board/TouchRules.h"
@@ -146,8 +147,8 @@ private:
 
     std::unique_ptr<RoundRules> round_;
     std::unique_ptr<TouchRules> touch_;
-    std::array<engine::Vec2, 27> cellPos_{};
-    std::array<float, 9> rowScale_{};
+    std::array<engine::Vec2, board_cell::kCells> cellPos_{};
+    std::array<float, board_cell::kRows> rowScale_{};
     std::map<int, CandySprite*> candies_;  // by candy id; the candy layer holds them
     std::map<int, unsigned> loopedSounds_;
     std::map<int, QvSprite*> clockStopPictures_;
