@@ -165,7 +165,7 @@ void PageGame::createTouchDetectionCandy() {
     std::array<DesignSize, board_cell::kLanes> sizes;
     for (int tag = 1; tag <= board_cell::kCells; ++tag) {
         const int lane = board_cell::laneOf(tag);
-        QvSprite* target = QvSprite::create(candy_kind::getChar(candy_kind::kNoProp, lane));
+        QvSprite* target = QvSprite::create(CandySprite::getChar(candy_kind::kNoProp, lane));
         target->setTag(tag);
         target->setVisible(false);
         placeAtCell(target, tag);
@@ -328,12 +328,12 @@ void PageGame::laneHighlightHidden(int lane) {
 
 // [SECTION] Sounds, bars and labels
 
-void PageGame::playSound(const char* name) {
-    QvPlayer::getInstance()->playEffect(name);
+void PageGame::playSound(RoundSound sound) {
+    QvPlayer::getInstance()->playEffect(soundFile(sound));
 }
 
-void PageGame::playLoopedSound(const char* name, int loop) {
-    loopedSounds_[loop] = QvPlayer::getInstance()->playEffect(name, true);
+void PageGame::playLoopedSound(RoundSound sound, int loop) {
+    loopedSounds_[loop] = QvPlayer::getInstance()->playEffect(soundFile(sound), true);
 }
 
 void PageGame::stopLoopedSound(int loop) {

@@ -44,6 +44,11 @@ public:
     // The QvScene that holds this layer, or null while it is in none.
     virtual QvScene* getQvScene();
 
+    // The file that plays or shows each report of the rules; the names live in one table.
+    static const char* soundFile(RoundSound sound);
+    static const char* particleFile(RoundParticle particle);
+    static const char* bannerPicture(RoundBanner banner);
+
     // [SECTION] Touches and buttons
     bool touchBegin(engine::Touch* touch) override;
     void touchEnd(engine::Touch* touch) override;
@@ -114,8 +119,8 @@ private:
     void candyCreated(const Candy& candy, bool popIn) override;
     void candyMoved(const Candy& candy, int fromTag, float seconds) override;
     void candyRemoved(const Candy& candy) override;
-    void playSound(const char* name) override;
-    void showParticle(const char* file, int tag) override;
+    void playSound(RoundSound sound) override;
+    void showParticle(RoundParticle particle, int tag) override;
     void createEffectSprite(int tag, int lane, bool across) override;
     void showBombParticle(int tag) override;
     void shieldChanged(bool visible) override;
@@ -125,12 +130,12 @@ private:
     void scoreBarChanged(float percent) override;
     void showFlowWord(const std::string& text) override;
     void scoreLabelChanged(const std::string& text) override;
-    void playLoopedSound(const char* name, int loop) override;
+    void playLoopedSound(RoundSound sound, int loop) override;
     void stopLoopedSound(int loop) override;
     void clockStopStarted(int stop) override;
     void clockStopEnded(int stop) override;
     void goalReached() override;
-    void gameOverAction(const char* banner) override;
+    void gameOverAction(RoundBanner banner) override;
     void celebrationJumpers() override;
     void bonusPropShown(const Candy& candy, int kind) override;
     void roundEnded(const RoundResult& result) override;
