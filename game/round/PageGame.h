@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "game/app/PageSceneFwd.h"
 #include "game/app/TouchLayer.h"
 #include "game/board/BoardCell.h"
 #include "game/board/RoundRules.h"
@@ -23,10 +24,6 @@ class QvMenu;
 class QvScene;
 class QvStackInfo;
 class QvSprite;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The round screen: builds the road, the candies, the control strip and the clock for the
 // current level, runs the round's rules (RoundRules and TouchRules) one frame at a time, and
@@ -87,7 +84,9 @@ public:
     QvLabel* getLevelLabel() const { return levelLabel_; }
     engine::ProgressTimer* getScoreBar() const { return scoreBar; }
     engine::ProgressTimer* getTimeBar() const { return timeBar; }
-    QvMenu* getButton(int tag) const { return tag == 1 ? pauseButton_ : advanceButton; }
+    QvMenu* getButton(int tag) const {
+        return tag == TouchRules::kPauseButton ? pauseButton_ : advanceButton;
+    }
     touchLayer* getTouchLayer() const { return touchLayer_; }
     bool warningOn = false;
 

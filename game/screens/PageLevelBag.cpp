@@ -90,7 +90,7 @@ bool PageLevelBag::init() {
         QvPlayer::getInstance()->playBackgroundMusic(kMenuMusic, true);
         data->menuMusicOn = true;
     }
-    data->curScreen = 1;
+    data->curScreen = PageData::kLevelSelectionScreen;
     if (BoardLayer* bar = BoardLayer::create()) {
         addChild(bar);
     }
