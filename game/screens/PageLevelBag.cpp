@@ -1,3 +1,8 @@
+// Index of this file:
+//   Bag view
+//   Level grid
+//   Daily reward
+
 #include "game/screens/PageLevelBag.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Index of this file:
+//   Won panel
+//   Lost panel and game-over panel
+
 #include "game/screens/PageOver.h"
 
 #include <algorithm>
