@@ -58,36 +58,54 @@ FiniteTimeAction* tipPulse() {
 
 const char* PageGame::soundFile(RoundSound sound) {
     switch (sound) {
-        case RoundSound::kLineRemoved: return "music/remove.wav";
-        case RoundSound::kNoLine: return "music/notSelect.wav";
-        case RoundSound::kSelected: return "music/select.wav";
-        case RoundSound::kDeselected: return "music/notSelect.wav";
-        case RoundSound::kPauseButton: return "music/menu.wav";
-        case RoundSound::kAdvanceButton: return "music/click.wav";
-        case RoundSound::kCountdownTick: return "music/123.wav";
-        case RoundSound::kCountdownGo: return "music/go.wav";
-        case RoundSound::kClockStopped: return "music/timeProp.wav";
-        case RoundSound::kGoalReached: return "music/scoreOk.wav";
-        case RoundSound::kLineProp: return "music/rowAndColumn.wav";
-        case RoundSound::kBombProp: return "music/bomb.wav";
-        case RoundSound::kColourBombProp: return "music/sameBomb.wav";
-        case RoundSound::kBoardClearProp: return "music/allBomb.wav";
+        case RoundSound::kLineRemoved:
+            return "music/remove.wav";
+        case RoundSound::kNoLine:
+            return "music/notSelect.wav";
+        case RoundSound::kSelected:
+            return "music/select.wav";
+        case RoundSound::kDeselected:
+            return "music/notSelect.wav";
+        case RoundSound::kPauseButton:
+            return "music/menu.wav";
+        case RoundSound::kAdvanceButton:
+            return "music/click.wav";
+        case RoundSound::kCountdownTick:
+            return "music/123.wav";
+        case RoundSound::kCountdownGo:
+            return "music/go.wav";
+        case RoundSound::kClockStopped:
+            return "music/timeProp.wav";
+        case RoundSound::kGoalReached:
+            return "music/scoreOk.wav";
+        case RoundSound::kLineProp:
+            return "music/rowAndColumn.wav";
+        case RoundSound::kBombProp:
+            return "music/bomb.wav";
+        case RoundSound::kColourBombProp:
+            return "music/sameBomb.wav";
+        case RoundSound::kBoardClearProp:
+            return "music/allBomb.wav";
     }
     return "";
 }
 
 const char* PageGame::particleFile(RoundParticle particle) {
     switch (particle) {
-        case RoundParticle::kLineRemoved: return "particle/removeCandy.plist";
+        case RoundParticle::kLineRemoved:
+            return "particle/removeCandy.plist";
     }
     return "";
 }
 
 const char* PageGame::bannerPicture(RoundBanner banner) {
     switch (banner) {
-        case RoundBanner::kGoal: return "p8-19.png";
-        case RoundBanner::kWin: return "p8-16.png";
-        case RoundBanner::kLoss: return "p8-17.png";
+        case RoundBanner::kGoal:
+            return "p8-19.png";
+        case RoundBanner::kWin:
+            return "p8-16.png";
+        case RoundBanner::kLoss:
+            return "p8-17.png";
     }
     return "";
 }

@@ -40,7 +40,8 @@ public:
         add(std::string("sound ") + PageGame::soundFile(sound));
     }
     void showParticle(RoundParticle particle, int tag) override {
-        add(std::string("particle ") + PageGame::particleFile(particle) + " " + std::to_string(tag));
+        add(std::string("particle ") + PageGame::particleFile(particle) + " " +
+            std::to_string(tag));
     }
     void addScore(int kind) override { add("score " + std::to_string(kind)); }
     void checkSevenLine() override { add("seven"); }

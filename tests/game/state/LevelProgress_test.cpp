@@ -14,13 +14,13 @@ struct Case {
     int level;
     int stars;
     int score;
-    int storedStars;     // the level's stars before the win
-    int storedBest;      // the level's best score before the win
-    bool nextUnlocked;   // level + 1 was unlocked before the win
+    int storedStars;    // the level's stars before the win
+    int storedBest;     // the level's best score before the win
+    bool nextUnlocked;  // level + 1 was unlocked before the win
     int expectStars;
     int expectBest;
     bool expectNextUnlocked;
-    int expectBag;       // the bag to open, 0 for none
+    int expectBag;  // the bag to open, 0 for none
 };
 
 TEST(LevelProgress, RecordsAWin) {
