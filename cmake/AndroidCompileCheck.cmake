@@ -30,7 +30,8 @@ target_compile_options(android_compile_check PRIVATE -Werror)
 add_library(android_liblog_link_check SHARED
   ${PROJECT_SOURCE_DIR}/engine/platform/android/ndk/LogcatRedirect.cpp)
 target_include_directories(android_liblog_link_check SYSTEM PRIVATE ${ZORBLIX_NDK_HEADERS})
-target_include_directories(android_liblog_link_check PRIVATE ${PROJECT_SOURCE_DIR})
+zorblix_include_root(android_liblog_link_check BASE .
+                     PATHS engine/platform/android/ndk/LogcatRedirect.h)
 target_link_libraries(android_liblog_link_check PRIVATE ${ZORBLIX_ANDROID_LIBLOG}
                                                         Threads::Threads)
 target_link_options(android_liblog_link_check PRIVATE -Wl,--no-undefined)
