@@ -7,7 +7,8 @@
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
 // tall frame on a small desktop, F3 turns the window between landscape and portrait. Two
 // development aids: F4 turns the rect hints on and off (a click then logs which code made the
-// node under it), F5 shows or hides the scan line grid.
+// node under it), F5 shows or hides the scan line grid. The framework's message boxes and
+// the host's other dialogs appear over the game (MessageBoxOverlay) and are logged.
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -34,7 +35,9 @@
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
+#include "MessageBoxOverlay.h"
 #include "game/app/AppDelegate.h"
+#include "qvos/core/QvDesktopHost.h"
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
 #include "qvos/ui/qv_screen.h"
@@ -365,6 +368,11 @@ int main(int argc, char** argv) {
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
+        // The framework's dialogs are drawn in the window, over whatever scene runs.
+        QvDesktopHost host;
+        qv_hostSet(&host);
+        MessageBoxOverlay::install(host);
+
         std::unique_ptr<Application> app;
         std::string startError;
         if (options.sample) {
@@ -467,6 +475,7 @@ int main(int argc, char** argv) {
         // The GL back end goes with the director, so the context must still be current.
         app.reset();
         Director::reset();
+        qv_hostSet(nullptr);
         AudioEngine::destroyInstance();
     }
     SDL_Quit();
