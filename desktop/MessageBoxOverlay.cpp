@@ -1,4 +1,4 @@
-#include "MessageBoxOverlay.h"
+#include "desktop/MessageBoxOverlay.h"
 
 #include <algorithm>
 #include <string>
@@ -107,6 +107,14 @@ void MessageBoxOverlay::show(const QvDesktopHost::Dialog& dialog,
                              std::function<void(bool)> answer) {
     queue_.push_back({dialog, std::move(answer)});
     dirty_ = true;
+}
+
+std::vector<Rect> MessageBoxOverlay::buttonAreas() const {
+    std::vector<Rect> areas;
+    for (const Button& button : buttons_) {
+        areas.push_back(button.area);
+    }
+    return areas;
 }
 
 void MessageBoxOverlay::onEnter() {

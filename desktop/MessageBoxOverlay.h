@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "qvos/core/QvDesktopHost.h"
@@ -26,6 +27,9 @@ public:
 
     // The dialogs waiting, the one shown included.
     size_t pending() const { return queue_.size(); }
+    // Where the shown dialog's buttons are (design points), the accepting one first; empty
+    // until the dialog has been drawn once.
+    std::vector<engine::Rect> buttonAreas() const;
 
     void onEnter() override;
     void onExit() override;

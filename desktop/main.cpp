@@ -35,7 +35,7 @@
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
-#include "MessageBoxOverlay.h"
+#include "desktop/MessageBoxOverlay.h"
 #include "game/app/AppDelegate.h"
 #include "qvos/core/QvDesktopHost.h"
 #include "qvos/ui/QvRectHint.h"
