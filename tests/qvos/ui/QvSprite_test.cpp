@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +21,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/EngineHarness.h"
-#include "qvos/core/QvDesktopHost.h"
 #include "qvos/core/qv_damaged_file.h"
 #include "qvos/ui/QvColorFollowingState.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_screen.h"
+#include "tests/qvos/core/RecordingHost.h"
 #include "tests/qvos/ui/UiTestSupport.h"
 
 namespace {
@@ -132,12 +131,7 @@ TEST_F(QvSpriteTest, AMissingPictureLeavesAnEmptySpriteAtTheCentre) {
 // A player with a damaged install gets one box naming the damaged file, not one box per
 // picture that needed it, and a missing picture is named once however often it is asked for.
 TEST_F(QvSpriteTest, ADamagedSheetPageIsNamedOnceAndNotOncePerPicture) {
-    std::vector<QvDesktopHost::Dialog> boxes;
-    QvDesktopHost host;
-    host.setOverlayHook([&boxes](const QvDesktopHost::Dialog& d, std::function<void(bool)>) {
-        boxes.push_back(d);
-    });
-    qv_hostSet(&host);
+    RecordingHost host;
     qv_damagedFileInstall();
     engine::resetDamagedFileReports();
     // The page cut short after its header: it is found, but its pixels cannot be read.
@@ -148,19 +142,19 @@ TEST_F(QvSpriteTest, ADamagedSheetPageIsNamedOnceAndNotOncePerPicture) {
         QvSprite* sprite = QvSprite::create(name);
         EXPECT_EQ(sprite->getTexture(), nullptr) << name;
     }
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "文件损坏");
-    EXPECT_EQ(boxes[0].text.rfind("sheet.png: ", 0), 0u) << boxes[0].text;
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].method, "doMsgBoxOnGL");
+    ASSERT_EQ(host.calls[0].args.size(), 2u);
+    EXPECT_EQ(host.calls[0].args[0], "文件损坏");
+    EXPECT_EQ(host.calls[0].args[1].rfind("sheet.png: ", 0), 0u) << host.calls[0].args[1];
     EXPECT_TRUE(engine::isReportedDamaged(page));
 
     QvSprite::create("missing-twice.png");
     QvSprite::create("missing-twice.png");
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "找不到图片");
-    EXPECT_EQ(boxes[1].text, "missing-twice.png");
-
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[1],
+              (RecordingHost::Call{"doMsgBoxOnGL", {"找不到图片", "missing-twice.png"}}));
     engine::setDamagedFileHandler(nullptr);
-    qv_hostSet(nullptr);
 }
 
 TEST_F(QvSpriteTest, OtherInitialisersFollowTheSamePlacementRule) {
