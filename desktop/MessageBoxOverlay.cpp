@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/DesktopDialogs.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -85,28 +86,46 @@ std::vector<std::pair<std::string, bool>> buttonsOf(const QvDesktopHost::Dialog&
 
 }  // namespace
 
-MessageBoxOverlay* MessageBoxOverlay::install(QvDesktopHost& host) {
-    auto* overlay = new MessageBoxOverlay(host);
+MessageBoxOverlay* MessageBoxOverlay::install(QvDesktopHost& host, DesktopDialogs& dialogs) {
+    auto* overlay = new MessageBoxOverlay(host, dialogs);
     Director::getInstance().setNotificationNode(overlay);
     overlay->release();  // the director's reference keeps it
-    host.setOverlayHook([overlay](const QvDesktopHost::Dialog& dialog,
-                                  std::function<void(bool)> answer) {
-        overlay->show(dialog, std::move(answer));
+    host.setOverlayHook([overlay, &dialogs](const QvDesktopHost::Dialog& dialog,
+                                            std::function<void(bool)> answer) {
+        auto answered = std::make_shared<bool>(false);
+        overlay->add(dialog, answered);
+        dialogs.show(dialog, [answered, answer = std::move(answer)](bool yes) {
+            *answered = true;
+            if (answer) {
+                answer(yes);
+            }
+        });
     });
     return overlay;
 }
 
-MessageBoxOverlay::MessageBoxOverlay(QvDesktopHost& host) : host_(host) {}
+MessageBoxOverlay::MessageBoxOverlay(QvDesktopHost& host, DesktopDialogs& dialogs)
+    : host_(host), dialogs_(dialogs) {}
 
 MessageBoxOverlay::~MessageBoxOverlay() {
-    // Dialogs that come after the overlay is gone are logged only.
-    host_.setOverlayHook(nullptr);
+    // Dialogs that come after the overlay is gone are printed and answered with keys only.
+    dialogs_.installIn(host_);
 }
 
-void MessageBoxOverlay::show(const QvDesktopHost::Dialog& dialog,
-                             std::function<void(bool)> answer) {
-    queue_.push_back({dialog, std::move(answer)});
+void MessageBoxOverlay::add(const QvDesktopHost::Dialog& dialog, std::shared_ptr<bool> answered) {
+    queue_.push_back({dialog, std::move(answered)});
     dirty_ = true;
+}
+
+void MessageBoxOverlay::dropAnswered() {
+    const size_t before = queue_.size();
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                [](const Entry& e) {
+                                    return *e.answered &&
+                                           e.dialog.kind != QvDesktopHost::DialogKind::MessageBox;
+                                }),
+                 queue_.end());
+    dirty_ = dirty_ || queue_.size() != before;
 }
 
 std::vector<Rect> MessageBoxOverlay::buttonAreas() const {
@@ -143,6 +162,7 @@ void MessageBoxOverlay::onExit() {
 void MessageBoxOverlay::visit(Renderer& renderer, const AffineTransform& parent) {
     const Director& director = Director::getInstance();
     const Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    dropAnswered();
     if (dirty_ || !(visible == laidOutFor_)) {
         laidOutFor_ = visible;
         dirty_ = false;
@@ -237,10 +257,13 @@ void MessageBoxOverlay::touchEnded(const Vec2& point) {
         !buttons_[static_cast<size_t>(pressed)].area.containsPoint(point)) {
         return;
     }
-    Entry entry = std::move(queue_.front());
-    queue_.pop_front();
     dirty_ = true;
-    if (entry.answer) {
-        entry.answer(buttons_[static_cast<size_t>(pressed)].answer);
+    if (queue_.front().dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
+        queue_.pop_front();  // answered when it came: only the player's reading was awaited
+        return;
     }
+    // The dialog in front is the oldest DesktopDialogs holds open: every one before it has
+    // been answered and dropped.
+    dialogs_.answer(buttons_[static_cast<size_t>(pressed)].answer);
+    dropAnswered();
 }

@@ -2,10 +2,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
+
+class DesktopDialogs;
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -13,17 +16,16 @@ class EventListenerTouchOneByOne;
 
 // Shows the desktop host's dialogs in the game window, drawn by the engine over the running
 // scene: a dimmed screen, a panel with the title and text, and its buttons. It never blocks the
-// frame loop; while a dialog is shown it takes every touch, and a click on a button answers
-// the dialog and shows the next one waiting. Main thread only.
+// frame loop; while a dialog is shown it takes every touch. The answers are DesktopDialogs'
+// business: a click on a button answers through it as Y or N would, a dialog it closes (an
+// interstitial whose time is up, a key) leaves the screen, and a message box, which needs no
+// answer, stays until the player clicks it away. Main thread only.
 class MessageBoxOverlay : public engine::Node {
 public:
     // Puts a new overlay over every scene (the director's notification node) and routes the
-    // host's dialogs to it. The overlay lives until the director purges it; it then stops
-    // taking the host's dialogs, which go back to the log only.
-    static MessageBoxOverlay* install(QvDesktopHost& host);
-
-    // Queues a dialog; `answer` is called once, with true for yes / accept.
-    void show(const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer);
+    // host's dialogs to it and to `dialogs`. The overlay lives until the director purges it;
+    // the host's dialogs then go to `dialogs` alone, which must outlive the overlay.
+    static MessageBoxOverlay* install(QvDesktopHost& host, DesktopDialogs& dialogs);
 
     // The dialogs waiting, the one shown included.
     size_t pending() const { return queue_.size(); }
@@ -38,15 +40,19 @@ public:
 private:
     struct Entry {
         QvDesktopHost::Dialog dialog;
-        std::function<void(bool)> answer;
+        std::shared_ptr<bool> answered;  // set once DesktopDialogs has answered it
     };
     struct Button {
         engine::Rect area;  // in design points
         bool answer = false;
     };
 
-    explicit MessageBoxOverlay(QvDesktopHost& host);
+    MessageBoxOverlay(QvDesktopHost& host, DesktopDialogs& dialogs);
     ~MessageBoxOverlay() override;
+
+    void add(const QvDesktopHost::Dialog& dialog, std::shared_ptr<bool> answered);
+    // Drops the dialogs answered elsewhere; message boxes wait for their click.
+    void dropAnswered();
 
     // Builds the nodes of the dialog in front for the visible area of now.
     void layout();
@@ -54,6 +60,7 @@ private:
     void touchEnded(const engine::Vec2& point);
 
     QvDesktopHost& host_;
+    DesktopDialogs& dialogs_;
     std::deque<Entry> queue_;
     std::vector<Button> buttons_;
     engine::EventListenerTouchOneByOne* listener_ = nullptr;

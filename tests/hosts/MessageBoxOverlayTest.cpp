@@ -1,7 +1,10 @@
 // The desktop window's dialogs, driven on the null renderer through GLView as a player's clicks
 // arrive: a box shows over the running scene without stopping its frames, takes the touches
-// while shown, and goes with a click on its button, making way for the next one waiting.
+// while shown, and goes with a click on its button, making way for the next one waiting; a
+// dialog answered with a key or closed by its timer leaves the screen too.
 #include "desktop/MessageBoxOverlay.h"
+
+#include "desktop/DesktopDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineHarness.h"
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_platform_log.h"
 
@@ -37,7 +40,7 @@ protected:
         Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, scene);
         harness_.runScene(scene);
-        overlay_ = MessageBoxOverlay::install(host_);
+        overlay_ = MessageBoxOverlay::install(host_, dialogs_);
     }
     void TearDown() override {
         Director::getInstance().setNotificationNode(nullptr);
@@ -57,6 +60,7 @@ protected:
 
     engine::testing::EngineHarness harness_;
     QvDesktopHost host_;
+    DesktopDialogs dialogs_;
     MessageBoxOverlay* overlay_ = nullptr;
     int gameTouches_ = 0;
     std::vector<std::string> opened_;
@@ -113,6 +117,22 @@ TEST_F(MessageBoxOverlayTest, APressThatSlidesOffTheButtonDismissesNothing) {
     harness_.release(Vec2{ok.x, ok.y + 200.f});
     harness_.step();
     EXPECT_EQ(overlay_->pending(), 1u);
+}
+
+TEST_F(MessageBoxOverlayTest, ADialogAnsweredWithAKeyOrClosedByItsTimerLeavesTheScreen) {
+    host_.doConfirmURLOnGL("More games", "Open the store?", "https://example.org/c", "Yes", "No");
+    host_.doShowAdmobGL();
+    harness_.step();
+    EXPECT_EQ(overlay_->pending(), 2u);
+    EXPECT_TRUE(dialogs_.answer(true));  // the Y key
+    harness_.step();
+    EXPECT_EQ(opened_, std::vector<std::string>{"https://example.org/c"});
+    EXPECT_EQ(overlay_->pending(), 1u);
+    EXPECT_TRUE(host_.isShowingAdmobGL());
+    dialogs_.update(DesktopDialogs::kInterstitialSeconds + 0.1f);
+    harness_.step();
+    EXPECT_EQ(overlay_->pending(), 0u);
+    EXPECT_FALSE(host_.isShowingAdmobGL());
 }
 
 }  // namespace
