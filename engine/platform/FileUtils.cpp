@@ -15,6 +15,7 @@
 #include <new>
 
 #include "engine/base/PlistReader.h"
+#include "engine/platform/DamagedFile.h"
 
 namespace engine {
 
@@ -361,7 +362,17 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename, std::string
         }
         return ValueMap();
     }
-    return PlistReader::readMap(data.getBytes(), static_cast<size_t>(data.getSize()), error);
+    std::string parseError;
+    ValueMap map =
+        PlistReader::readMap(data.getBytes(), static_cast<size_t>(data.getSize()), &parseError);
+    if (!parseError.empty()) {
+        const std::string fullPath = fullPathForFilename(filename);
+        reportDamagedFile(fullPath.empty() ? filename : fullPath, parseError);
+    }
+    if (error != nullptr) {
+        *error = parseError;
+    }
+    return map;
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename,

@@ -75,7 +75,8 @@ public:
     // The same bytes as a string (zero bytes kept).
     std::string getStringFromFile(const std::string& filename) const;
     // Property lists (PlistReader): the root dict or array of the file found for the name, or
-    // of the bytes given; empty with a message in *error when missing or malformed.
+    // of the bytes given; empty with a message in *error when missing or malformed. A file that
+    // exists but does not parse as a dictionary is reported as damaged (DamagedFile.h).
     ValueMap getValueMapFromFile(const std::string& filename, std::string* error = nullptr) const;
     ValueVector getValueVectorFromFile(const std::string& filename,
                                        std::string* error = nullptr) const;
