@@ -35,8 +35,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "game/app/AppDelegate.h"
+#include "game/screens/PageHelp.h"
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
+#include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
@@ -58,6 +60,8 @@ struct Options {
     std::string screenshot;
     int loseContextAt = 0;  // frame at which a lost context is simulated; 0 never
     bool sample = false;    // the engine sample instead of the game
+    bool help = false;      // open on the help screen instead of the main menu
+    int freezeAt = 0;       // frame from which the director is paused (nothing moves); 0 never
     std::string resources = ZORBLIX_RES_DIR;
 };
 
@@ -86,6 +90,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (arg == "--sample") {
             options.sample = true;
+        } else if (arg == "--help-screen") {
+            options.help = true;
+        } else if (arg == "--freeze-at") {
+            if (!number(options.freezeAt))
+                return false;
         } else if (arg == "--resources" && i + 1 < argc) {
             options.resources = argv[++i];
         } else {
@@ -329,7 +338,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--frames N] [--screenshot FILE.png] [--lose-context-at N] "
-                     "[--sample | --resources DIR]\n",
+                     "[--sample | --resources DIR] [--help-screen] [--freeze-at N]\n",
                      argv[0]);
         return 2;
     }
@@ -363,6 +372,9 @@ int main(int argc, char** argv) {
         view->setWindowFrame(&windowFrame);
         qv_frameSetTitle("Zorblix");
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
+        // A frame that would draw exactly what is on screen already is neither drawn nor
+        // presented: a still screen costs the update and the comparison only.
+        director.getRenderer().setSkipUnchangedFrames(true);
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
         std::unique_ptr<Application> app;
@@ -379,6 +391,8 @@ int main(int argc, char** argv) {
             if (!app->finishLaunching()) {
                 startError =
                     "the game did not start (are the resources in " + options.resources + "?)";
+            } else if (options.help) {
+                qv_sceneReplace(PageHelp::createScene(), true);
             }
         }
         if (!startError.empty()) {
@@ -429,8 +443,15 @@ int main(int argc, char** argv) {
                 float dt = options.frames > 0
                                ? kFixedDt
                                : std::clamp(static_cast<float>(t - last), 0.f, kMaxFrameDt);
+                if (frame == options.freezeAt) {
+                    director.pause();  // a still screen: the director draws but nothing moves
+                }
+                const bool readBack = frame == options.frames && !options.screenshot.empty();
+                if (readBack) {
+                    director.getRenderer().requestDraw();
+                }
                 director.mainLoop(dt);
-                if (frame == options.frames && !options.screenshot.empty()) {
+                if (readBack) {
                     Image image;
                     if (director.getRenderer().readPixels(image) &&
                         image.saveToFile(options.screenshot)) {
@@ -443,12 +464,16 @@ int main(int argc, char** argv) {
                         status = 1;
                     }
                 }
-                window.swap();
+                const bool skipped = director.getRenderer().wasLastFrameSkipped();
+                if (!skipped) {
+                    window.swap();
+                }
                 if (!pace && frame == kVsyncProbeFrames &&
                     (now(frequency) - probeStart) / kVsyncProbeFrames < kVsyncSuspiciousSeconds) {
                     pace = true;  // swaps do not wait for the display: vsync is not in effect
                 }
-                if (pace) {
+                // Without a swap nothing waits for the display: sleep out the frame instead.
+                if (pace || skipped) {
                     double wait = t + kTargetFrameSeconds - now(frequency);
                     if (wait > 0.0) {
                         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
@@ -460,8 +485,11 @@ int main(int argc, char** argv) {
                 }
             }
             Renderer& renderer = director.getRenderer();
-            std::printf("ran %d frames; last frame drew %zu quads in %zu draw calls\n", frame,
-                        renderer.getQuadsLastFrame(), renderer.getDrawCallsLastFrame());
+            std::printf(
+                "ran %d frames (%zu unchanged, not drawn); last frame drew %zu quads in %zu draw "
+                "calls\n",
+                frame, renderer.getSkippedFrameCount(), renderer.getQuadsLastFrame(),
+                renderer.getDrawCallsLastFrame());
         }
         view->setWindowFrame(nullptr);
         // The GL back end goes with the director, so the context must still be current.
