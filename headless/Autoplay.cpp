@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AutoplayBot.h"
+#include "FrameMeter.h"
 #include "GameRun.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -30,6 +31,7 @@ struct AutoplayOptions {
     int width = 1280;
     int height = 720;
     unsigned long seed = 1;
+    bool measure = false;  // frame times, memory and overdraw, printed as figures at the end
 };
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -53,6 +55,8 @@ bool parseAutoplayOptions(int argc, char** argv, AutoplayOptions& o) {
                 return false;
             }
             o.seed = static_cast<unsigned long>(value);
+        } else if (arg == "--measure") {
+            o.measure = true;
         } else if (arg == "--out" && hasValue) {
             o.out = argv[++i];
         } else if (arg == "--resources" && hasValue) {
@@ -77,7 +81,7 @@ int autoplayMain(int argc, char** argv) {
     if (!parseAutoplayOptions(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: %s --autoplay [--levels N] [--out DIR] [--size WxH] "
-                     "[--resources RES] [--seed S]\n",
+                     "[--resources RES] [--seed S] [--measure]\n",
                      argv[0]);
         return 2;
     }
@@ -121,6 +125,10 @@ int autoplayMain(int argc, char** argv) {
         qv_randSeed(static_cast<unsigned>(o.seed));
         std::printf("autoplay: %d round(s), frame %dx%d, seed %lu, screenshots in %s, %s\n",
                     o.levels, o.width, o.height, o.seed, o.out.c_str(), run->description().c_str());
+        std::unique_ptr<FrameMeter> meter;
+        if (o.measure) {
+            meter = std::make_unique<FrameMeter>(director);
+        }
         const int frameLimit = kFramesPerLevel * o.levels;
         while (!bot.finished() && !bot.failed()) {
             if (bot.frame() >= frameLimit) {
@@ -131,7 +139,11 @@ int autoplayMain(int argc, char** argv) {
             if (bot.finished() || bot.failed()) {
                 break;
             }
-            director.mainLoop(kFrameDt);
+            if (meter) {
+                meter->measure([&director] { director.mainLoop(kFrameDt); });
+            } else {
+                director.mainLoop(kFrameDt);
+            }
         }
         std::printf(
             "autoplay %s: %d round(s) played to a result (%d won, %d lost) in %d frames "
@@ -139,6 +151,9 @@ int autoplayMain(int argc, char** argv) {
             bot.failed() ? "failed" : "done", bot.results(), bot.wins(), bot.losses(), bot.frame(),
             bot.frame() / 60.0, bot.screenshots(), o.out.c_str());
         status = bot.failed() ? 1 : 0;
+        if (meter && status == 0) {
+            meter->report();
+        }
     }
     app.reset();
     // The scenes torn down here may still call the host.

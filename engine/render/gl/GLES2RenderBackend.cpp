@@ -283,6 +283,18 @@ void GLES2RenderBackend::updateTexture(uint32_t id, const TextureDesc& desc, con
     uploadTexels(desc, pixels);
 }
 
+void GLES2RenderBackend::updateTextureRows(uint32_t id, const TextureDesc& desc, int firstRow,
+                                           int rowCount, const void* pixels) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || rowCount <= 0) {
+        return;
+    }
+    bindUnit0(it->second);
+    GLFormat f = glFormatFor(desc.format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, desc.width, rowCount, f.format, f.type, pixels);
+}
+
 void GLES2RenderBackend::setTextureFilter(uint32_t id, bool linear) {
     auto it = textures_.find(id);
     if (it == textures_.end()) {

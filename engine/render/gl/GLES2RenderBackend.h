@@ -33,6 +33,8 @@ public:
 
     bool createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     void updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    void updateTextureRows(uint32_t id, const TextureDesc& desc, int firstRow, int rowCount,
+                           const void* pixels) override;
     void setTextureFilter(uint32_t id, bool linear) override;
     void destroyTexture(uint32_t id) override;
     void bindTexture(int unit, uint32_t texture) override;
