@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "qvos/ui/QvScene.h"
+#include "qvos/ui/QvStackInfo.h"
 #include "qvos/ui/qv_gate.h"
 
 namespace {
@@ -102,8 +103,15 @@ void FrameMeter::noteScene(const std::string& name) {
 
 void FrameMeter::measure(const std::function<void()>& frame) {
     const double start = threadCpuMs();
+    const double lookupsBefore = QvStackInfo::lookupCpuSeconds();
     frame();
-    const double ms = threadCpuMs() - start;
+    const double total = threadCpuMs() - start;
+    // A development build reads debug information the first time a creation site is asked
+    // for; the phone build has none of it, so it is not the game's work.
+    const double lookups = (QvStackInfo::lookupCpuSeconds() - lookupsBefore) * 1e3;
+    const double ms = total - lookups;
+    lookupMs_ += lookups;
+    worstWithLookupsMs_ = std::max(worstWithLookupsMs_, total);
     const std::string name = runningSceneName(director_);
     noteScene(name);
     frameMs_.push_back(ms);
@@ -148,6 +156,9 @@ void FrameMeter::report() const {
                     frameScene_[order[i]].c_str());
     }
     const double worst = order.empty() ? 0.0 : frameMs_[order.front()];
+    std::printf("left out: %.1f ms of creation-site look-ups in all (development builds only); "
+                "the worst frame with them: %.2f ms\n",
+                lookupMs_, worstWithLookupsMs_);
     for (size_t i = 0; i < roundTextureMbByRound_.size(); ++i) {
         std::printf("round %zu: texture memory up to %.2f MB\n", i + 1, roundTextureMbByRound_[i]);
     }

@@ -2,7 +2,8 @@
 
 // Measures a headless game run frame by frame, for the benchmarks: the main thread's CPU
 // time of each frame (update, texture decoding and upload, the scene visit and submission;
-// the GPU's own work runs in the driver's threads and is not counted), the texture memory
+// the GPU's own work runs in the driver's threads and is not counted, nor are the debug
+// information look-ups of a development build's creation sites), the texture memory
 // resident while a round is being played, the process's resident memory after each round
 // and each screen's overdraw (pixels covered by its quads over the frame's pixels). At the
 // end it prints its figures as "figure NAME VALUE UNIT" lines.
@@ -38,6 +39,8 @@ private:
     engine::Director& director_;
     std::vector<double> frameMs_;
     std::vector<std::string> frameScene_;  // the scene each frame ended on
+    double lookupMs_ = 0.0;
+    double worstWithLookupsMs_ = 0.0;
     std::string scene_;
     int rounds_ = 0;
     double roundTextureMbMax_ = 0.0;

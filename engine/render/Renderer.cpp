@@ -155,11 +155,15 @@ bool Renderer::readPixels(Image& image) {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    if (!backend_->readPixels(0, 0, width, height, pixels.data())) {
+    // Filled whole by the back end: not cleared first (megabytes for a full frame).
+    std::unique_ptr<unsigned char[]> pixels(
+        new unsigned char[static_cast<size_t>(width) * height * 4]);
+    if (!backend_->readPixels(0, 0, width, height, pixels.get())) {
         return false;
     }
-    return image.initWithRawData(pixels.data(), width, height, false);
+    // The frame holds premultiplied colours, as every batch is blended: a texture made from it
+    // must not multiply them again.
+    return image.initWithRawData(pixels.get(), width, height, true);
 }
 
 // [SECTION] Submission
