@@ -420,6 +420,13 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 while (SDL_PollEvent(&event)) {
+                    if (event.type == SDL_WINDOWEVENT &&
+                        (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                        // What the window showed may be gone: present the next frame anyway.
+                        director.getRenderer().requestDraw();
+                    }
                     if (event.type == SDL_RENDER_DEVICE_RESET) {
                         options.loseContextAt = frame + 1;
                     } else if (!input.handle(event)) {
