@@ -13,6 +13,7 @@
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/QvStackInfo.h"
 #include "qvos/ui/qv_gate.h"
+#include "qvos/ui/qv_residency.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void FrameMeter::noteScene(const std::string& name) {
         return;
     }
     if (scene_ == "PageGame" && name == "PageOver") {
-        // A round has ended: the memory it leaves behind.
-        rssMbAfterRound_.push_back(residentMb());
+        rssAwaited_ = true;
     }
     if (name == "PageGame" && scene_ != "PagePause") {
         ++rounds_;
@@ -114,6 +114,11 @@ void FrameMeter::measure(const std::function<void()>& frame) {
     worstWithLookupsMs_ = std::max(worstWithLookupsMs_, total);
     const std::string name = runningSceneName(director_);
     noteScene(name);
+    if (rssAwaited_ && name == "PageOver" && !qv_gateIsPurgePending()) {
+        // A round has ended and the result screen runs on its own: what the round left.
+        rssAwaited_ = false;
+        rssMbAfterRound_.push_back(residentMb());
+    }
     frameMs_.push_back(ms);
     frameScene_.push_back(name);
     engine::Renderer& renderer = director_.getRenderer();
@@ -182,10 +187,18 @@ void FrameMeter::report() const {
                     roundPixels_ > 0 ? 100.0 * sources[i].first / roundPixels_ : 0.0);
     }
 
+    // Growth over the run: resident memory after the last round over that after the first.
+    // The rounds between swing by several per cent with the allocator's and the driver's own
+    // pools, so their largest ratio is printed beside it.
     double growth = 0.0;
+    double largest = 0.0;
     if (rssMbAfterRound_.size() >= 2 && rssMbAfterRound_.front() > 0) {
-        growth = *std::max_element(rssMbAfterRound_.begin() + 1, rssMbAfterRound_.end()) /
-                 rssMbAfterRound_.front();
+        growth = rssMbAfterRound_.back() / rssMbAfterRound_.front();
+        largest = *std::max_element(rssMbAfterRound_.begin() + 1, rssMbAfterRound_.end()) /
+                  rssMbAfterRound_.front();
+        std::printf("resident memory after the last round / after the first: %.3f "
+                    "(largest after any later round: %.3f)\n",
+                    growth, largest);
     }
     auto round = coverage_.find("PageGame");
     std::printf("figure round_texture_mb_max_in_play %.4g MB\n", roundTextureMbMax_);

@@ -43,6 +43,7 @@ private:
     double worstWithLookupsMs_ = 0.0;
     std::string scene_;
     int rounds_ = 0;
+    bool rssAwaited_ = false;  // a round ended: sample once the result screen has settled
     double roundTextureMbMax_ = 0.0;
     std::string roundTexturesAtPeak_;  // what the cache held then, largest first
     std::vector<double> roundTextureMbByRound_;

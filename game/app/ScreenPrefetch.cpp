@@ -43,11 +43,14 @@ Wanted round() {
             {"fonts/j-32.png"}};
 }
 
-// What the round shows only after it has begun: pause, banners, the near-end warning, the
+// What the round itself shows only after it has begun: banners, the near-end warning, the
 // winners' jumpers.
-Wanted roundLater() {
-    return {{"p12-01.png1", "p6-01.png1", "p2-02.png1", "p8-19.png", "p8-20.png", "p36-01.png"},
-            {}};
+Wanted roundEffects() {
+    return {{"p8-19.png", "p8-20.png", "p36-01.png"}, {}};
+}
+
+Wanted pause() {
+    return {{"p12-01.png1", "p6-01.png1", "p2-02.png1"}, {}};
 }
 
 Wanted result() {
@@ -92,9 +95,11 @@ ScreenPrefetch::Plan ScreenPrefetch::planAfter(const std::string& sceneName) {
         add(plan.ahead, round());
         add(plan.later, levelSelection());
     } else if (sceneName == "PageGame") {
-        // The round's texture memory is what a phone must afford while playing: what it shows
-        // later goes up when first shown (a millisecond or two), not before.
-        add(plan.later, roundLater());
+        // The round's own late pictures go up during the round, a strip a frame (they count
+        // in its texture memory once shown anyway); the pause and the result, which a phone
+        // need not hold while playing, wait decoded until first shown.
+        add(plan.ahead, roundEffects());
+        add(plan.later, pause());
         add(plan.later, result());
     } else if (sceneName == "PageOver") {
         add(plan.ahead, levelEntry());

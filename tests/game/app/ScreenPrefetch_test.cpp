@@ -42,9 +42,13 @@ TEST_F(ScreenPrefetchTest, EveryPlannedPictureIsInAPackedSheetAndEveryFileIsTher
             }
         }
     }
-    EXPECT_FALSE(ScreenPrefetch::planAfter("PageGame").later.pictures.empty());
-    EXPECT_TRUE(ScreenPrefetch::planAfter("PageGame").ahead.pictures.empty())
-        << "nothing goes up ahead while a round is played";
+    // While a round is played, the result's pictures wait decoded: they take no texture
+    // memory before the round ends.
+    const ScreenPrefetch::Plan round = ScreenPrefetch::planAfter("PageGame");
+    for (const std::string& picture : round.ahead.pictures) {
+        EXPECT_NE(qv_gateGetPlistForPng1(picture), qv_gateGetPlistForPng1("p13-01.png1"));
+    }
+    EXPECT_FALSE(round.later.pictures.empty());
 }
 
 // Once the main menu has settled, the level selection's pictures are on their way or up,
