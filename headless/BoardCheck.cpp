@@ -400,27 +400,3 @@ int runBoardCheck(const std::string& resourceDir, const std::string& outDir, int
     }
     return failures == 0 ? 0 : 1;
 }
-
-int boardCheckMain(int argc, char** argv) {
-    std::string outDir, resourceDir = ZORBLIX_RES_DIR;
-    int group = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--board-check" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (arg == "--resources" && i + 1 < argc) {
-            resourceDir = argv[++i];
-        } else if (arg == "--group" && i + 1 < argc) {
-            group = std::atoi(argv[++i]);
-        } else {
-            outDir.clear();
-            break;
-        }
-    }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: %s --board-check DIR [--resources RES] [--group 1..10]\n",
-                     argv[0]);
-        return 2;
-    }
-    return runBoardCheck(resourceDir, outDir, group);
-}

@@ -1,4 +1,6 @@
-#include "AutoplayBot.h"
+#include "GameBot.h"
+
+#include "Taps.h"
 
 #include <cmath>
 #include <cstdio>
@@ -104,17 +106,17 @@ std::string resultView(PageOver* over) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::GLView* view, engine::Renderer& renderer, Settings settings)
+GameBot::GameBot(engine::GLView* view, engine::Renderer& renderer, Settings settings)
     : view_(view), renderer_(renderer), settings_(std::move(settings)), random_(settings_.seed) {}
 
-void AutoplayBot::fail(const std::string& why) {
+void GameBot::fail(const std::string& why) {
     if (failure_.empty()) {
         failure_ = why;
         std::printf("frame %d: FAILED: %s\n", frame_, why.c_str());
     }
 }
 
-void AutoplayBot::step() {
+void GameBot::step() {
     if (finished_ || failed()) {
         return;
     }
@@ -161,7 +163,7 @@ void AutoplayBot::step() {
     }
 }
 
-void AutoplayBot::enterView(Node* scene, const std::string& name) {
+void GameBot::enterView(Node* scene, const std::string& name) {
     if (name == "PageGame" && viewName_ != "PagePause") {
         roundShot_ = false;
         roundFrames_ = 0;
@@ -177,7 +179,7 @@ void AutoplayBot::enterView(Node* scene, const std::string& name) {
     restingFrames_ = 0;
 }
 
-bool AutoplayBot::settled(Node* target) {
+bool GameBot::settled(Node* target) {
     if (!target || !shownOnScreen(target)) {
         watched_ = nullptr;
         restingFrames_ = 0;
@@ -208,7 +210,7 @@ bool AutoplayBot::settled(Node* target) {
     return restingFrames_ >= kRestingFrames && viewFrames_ >= minFrames;
 }
 
-bool AutoplayBot::waitSettled(Node* target) {
+bool GameBot::waitSettled(Node* target) {
     if (settled(target)) {
         return true;
     }
@@ -218,7 +220,10 @@ bool AutoplayBot::waitSettled(Node* target) {
     return false;
 }
 
-void AutoplayBot::screenshot(const std::string& name) {
+void GameBot::screenshot(const std::string& name) {
+    if (settings_.outDir.empty()) {
+        return;
+    }
     char file[64];
     std::snprintf(file, sizeof file, "%02d-%s.png", shots_ + 1, name.c_str());
     const std::string path = settings_.outDir + "/" + file;
@@ -231,7 +236,7 @@ void AutoplayBot::screenshot(const std::string& name) {
     std::printf("frame %d: screenshot %s\n", frame_, file);
 }
 
-bool AutoplayBot::pressWhenSettled(Node* target) {
+bool GameBot::pressWhenSettled(Node* target) {
     if (pressedAt_ >= 0) {
         // Pressed already: the screen is on its way out, unless the press was lost.
         if (viewFrames_ - pressedAt_ < kPressRetryFrames) {
@@ -257,13 +262,13 @@ bool AutoplayBot::pressWhenSettled(Node* target) {
     return true;
 }
 
-void AutoplayBot::pressAt(const Vec2& design) {
+void GameBot::pressAt(const Vec2& design) {
     tapAt(view_, design);
     pressedAt_ = viewFrames_;
     ++presses_;
 }
 
-void AutoplayBot::actOnLevels(Node* scene) {
+void GameBot::actOnLevels(Node* scene) {
     auto* levels = childOf<PageLevelBag>(scene);
     PageData* data = PageData::getInstance();
     if (viewName_ == "PageDaily") {
@@ -292,7 +297,7 @@ void AutoplayBot::actOnLevels(Node* scene) {
     }
 }
 
-void AutoplayBot::actOnEntry(Node* scene) {
+void GameBot::actOnEntry(Node* scene) {
     auto* entry = childOf<PageEnterGame>(scene);
     Node* start = entry && entry->inputEnabled ? entry->getStartButton() : nullptr;
     PageData* data = PageData::getInstance();
@@ -331,7 +336,7 @@ void AutoplayBot::actOnEntry(Node* scene) {
     }
 }
 
-void AutoplayBot::playRound(Node* scene) {
+void GameBot::playRound(Node* scene) {
     auto* round = childOf<PageGame>(scene);
     if (!round) {
         return;
@@ -355,7 +360,7 @@ void AutoplayBot::playRound(Node* scene) {
     }
 }
 
-void AutoplayBot::actOnResult(Node* scene) {
+void GameBot::actOnResult(Node* scene) {
     auto* over = childOf<PageOver>(scene);
     PageData* data = PageData::getInstance();
     if (viewName_ == "PageOver-won") {

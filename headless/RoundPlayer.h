@@ -3,7 +3,7 @@
 // The player of the headless host: it reads the round's board, thinks a few moves ahead and
 // taps lanes as a finger would, two taps to a move (select the front candy of one lane, then
 // the lane to put it in); with no line in reach it presses advance for the next row rather
-// than wait for it. Used by the round preview and by the autoplay of the whole game.
+// than wait for it. Used by the round preview and by the game bot of the autoplay.
 
 #include <utility>
 
@@ -11,16 +11,10 @@
 
 namespace engine {
 class GLView;
-class Node;
 }  // namespace engine
 
 class CandyBoard;
 class PageGame;
-
-// Finger down and up on a design point, sent as a window system would: frame pixels, y down.
-void tapAt(engine::GLView* view, const engine::Vec2& design);
-// The design point at the centre of `node` (whatever its anchor, scale or parents).
-engine::Vec2 worldCentre(engine::Node* node);
 
 // A point inside lane `lane` (0..2) of the round's board, where a tap selects or moves to it.
 engine::Vec2 lanePoint(PageGame* page, int lane);
@@ -36,11 +30,12 @@ struct MovePlan {
 };
 MovePlan chooseMove(CandyBoard& board);
 
-class AutoPlayer {
+// Plays one round through taps, a move at a time.
+class RoundPlayer {
 public:
     // Looks for a move every `everyFrames` frames; the second tap of a move follows on the
     // next frame.
-    explicit AutoPlayer(int everyFrames) : everyFrames_(everyFrames) {}
+    explicit RoundPlayer(int everyFrames) : everyFrames_(everyFrames) {}
 
     // This frame's turn, before the frame runs: returns how many taps it made (0 or 1).
     int play(engine::GLView* view, PageGame* page, int frame);

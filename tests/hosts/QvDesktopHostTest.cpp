@@ -1,8 +1,9 @@
 // The desktop host: dialogs to the overlay, link safety, simulated ads and rating, and the
 // device queries answered from the machine.
 
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 
+#include "qvos/core/qv_log.h"
 #include "qvos/core/qv_platform_log.h"
 
 #include <gtest/gtest.h>
@@ -188,8 +189,30 @@ TEST_F(DesktopHost, QueriesAnswerFromTheMachine) {
     EXPECT_EQ(host.getLocaleTime().size(), 8u);
     EXPECT_FALSE(host.getLocaleWeekDay().empty());
     EXPECT_FALSE(host.getAndroidOSType().empty());
-    EXPECT_EQ(host.getExeFile(), "qvos_core_tests");
+    EXPECT_EQ(host.getExeFile(), "hosts_tests");
     const int minutes = std::atoi(host.getTimezoneInMinute().c_str());
     EXPECT_GE(minutes, -12 * 60);
     EXPECT_LE(minutes, 14 * 60);
+}
+
+// The framework's message box hands each box to the overlay and returns at once.
+TEST(QvMsgBox, ReturnsBeforeTheDialogIsAnswered) {
+    QvDesktopHost host;
+    qv_hostSet(&host);
+    std::vector<QvDesktopHost::Dialog> shown;
+    std::function<void(bool)> pendingAnswer;
+    host.setOverlayHook([&](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
+        shown.push_back(dialog);
+        pendingAnswer = std::move(answer);  // the player has not answered yet
+    });
+    qv_msgBox("Title", "text %d", 1);
+    qv_msgBox("Second", "box");
+    qv_hostSet(nullptr);
+    ASSERT_EQ(shown.size(), 2u);  // both boxes were handed over, neither waited for the other
+    EXPECT_EQ(shown[0].kind, QvDesktopHost::DialogKind::MessageBox);
+    EXPECT_EQ(shown[0].title, "Title");
+    EXPECT_EQ(shown[0].text, "text 1");
+    EXPECT_EQ(shown[1].title, "Second");
+    ASSERT_TRUE(pendingAnswer);
+    pendingAnswer(true);  // dismissing later is harmless
 }

@@ -1,4 +1,6 @@
-#include "AutoPlayer.h"
+#include "RoundPlayer.h"
+
+#include "Taps.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +8,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/director/GLView.h"
-#include "engine/scene/Node.h"
 #include "game/board/BoardCell.h"
 #include "game/board/CandyBoard.h"
 #include "game/board/CandyKind.h"
@@ -115,20 +115,6 @@ Vec2 lanePoint(PageGame* page, int lane) {
     return page->cellPos(board_cell::tagOf(4, lane));
 }
 
-void tapAt(engine::GLView* view, const Vec2& design) {
-    const Vec2 pixels = view->convertDesignToPixels(design);
-    const intptr_t id = 0;
-    const float x = pixels.x;
-    const float y = view->getFrameSize().height - pixels.y;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
-}
-
-Vec2 worldCentre(engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(Vec2{size.width / 2.f, size.height / 2.f});
-}
-
 MovePlan chooseMove(CandyBoard& board) {
     const Lanes now = look(board);
     MovePlan best;
@@ -157,7 +143,7 @@ MovePlan chooseMove(CandyBoard& board) {
     return best;
 }
 
-int AutoPlayer::play(engine::GLView* view, PageGame* page, int frame) {
+int RoundPlayer::play(engine::GLView* view, PageGame* page, int frame) {
     if (!page || page->round().hasEnded()) {
         pendingMoveTo_ = -1;
         return 0;

@@ -1,4 +1,4 @@
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 
 #include "engine/platform/FileUtils.h"
 #include "qvos/core/qv_platform_log.h"

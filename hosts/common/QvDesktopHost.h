@@ -1,7 +1,9 @@
 #pragma once
-// The host of desktop and headless builds, standing in for the Android Java host: dialogs go
-// to an overlay the window draws (and to the log), ads and the rating prompt are simulated,
-// and device queries are answered from this machine. Main thread only.
+// The host services of the desktop and headless programs, standing in for the Android Java
+// host: dialogs go to an overlay hook the program installs (and to the log), ads and the
+// rating prompt are simulated, and device queries are answered from this machine. A program
+// makes one, installs it with qv_hostSet before the game starts and uninstalls it after the
+// director is gone. Main thread only.
 
 #include "qvos/core/QvHost.h"
 

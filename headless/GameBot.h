@@ -1,16 +1,17 @@
 #pragma once
 
-// The autoplay bot: plays the started game as a player would, only through taps on the GL
-// view, one decision before each frame. It tells the screens apart by the running scene's
-// name and what that scene shows (the daily panel, the bag view or the level grid, the
-// result panels), waits until the button it means to press has come to rest, saves one
-// screenshot per screen it reaches and logs one line per event.
+// The game bot of the autoplay: plays the started game as a player would, only through taps
+// on the GL view, one decision before each frame; its RoundPlayer plays the rounds. It tells
+// the screens apart by the running scene's name and what that scene shows (the daily panel,
+// the bag view or the level grid, the result panels), waits until the button it means to
+// press has come to rest, saves one screenshot per screen it reaches and logs one line per
+// event.
 
 #include <cstdint>
 #include <random>
 #include <string>
 
-#include "AutoPlayer.h"
+#include "RoundPlayer.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -19,15 +20,16 @@ class Node;
 class Renderer;
 }  // namespace engine
 
-class AutoplayBot {
+// Plays the whole game, screen after screen, until enough rounds have a result.
+class GameBot {
 public:
     struct Settings {
-        std::string outDir;  // where the screenshots go; must exist
+        std::string outDir;  // where the screenshots go; must exist; empty: none are taken
         int levels = 3;      // stop once this many rounds have a final result
         std::uint32_t seed = 1;
     };
 
-    AutoplayBot(engine::GLView* view, engine::Renderer& renderer, Settings settings);
+    GameBot(engine::GLView* view, engine::Renderer& renderer, Settings settings);
 
     // Looks at the last frame and acts on it: a screenshot, a tap, or nothing. Call once
     // before each frame.
@@ -65,7 +67,7 @@ private:
     engine::Renderer& renderer_;
     Settings settings_;
     std::mt19937 random_;
-    AutoPlayer player_{8};
+    RoundPlayer player_{8};
 
     int frame_ = 0;
     bool finished_ = false;
