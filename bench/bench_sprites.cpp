@@ -2,7 +2,9 @@
 // frame; each frame moves every sprite, then draws them all and waits for the GPU (glFinish).
 // Drawn headless by our renderer (GLES2 back end on an EGL pbuffer) and by SDL2's own
 // renderer (its "opengles2" driver, one SDL_RenderCopyF per sprite of one texture) on the
-// same Mesa stack, at 1,000 / 10,000 / 50,000 sprites, in one run. SDL runs on its offscreen
+// same Mesa stack, at 1,000 / 10,000 / 50,000 sprites, in one run. The two take turns (ours,
+// SDL's, ours, ...) over several short rounds, each on its own context, and the figures are
+// the medians: a change in the machine's load then hits both alike. SDL runs on its offscreen
 // video driver unless SDL_VIDEODRIVER says otherwise (e.g. x11 under Xvfb).
 //
 // Also measured, with Google Benchmark on the null renderer: what the engine itself spends
@@ -22,6 +24,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "FigureReporter.h"
 #include "engine/director/Director.h"
@@ -43,9 +47,6 @@ constexpr int kFrameH = 720;
 constexpr int kCell = 32;       // one sprite picture, pixels
 constexpr int kSheetCells = 4;  // a 2 × 2 sheet
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr double kMeasureSeconds = 1.0;
-constexpr int kMinFrames = 8;
-constexpr int kRepetitions = 3;
 const int kCounts[] = {1000, 10000, 50000};
 
 using Clock = std::chrono::steady_clock;
@@ -105,27 +106,40 @@ inline void move(Mover& m) {
     }
 }
 
-// Frames per second of `frame`, the median of kRepetitions timed runs of at least
-// kMeasureSeconds each, after a short warm-up.
+// How fast `frame` runs: frames per second of wall time and main-thread CPU milliseconds per
+// frame, over at least `seconds` and `minFrames` frames.
+struct Speed {
+    double fps = 0.0;
+    double cpuMsPerFrame = 0.0;
+};
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 template <typename Frame>
-double measureFps(Frame&& frame) {
-    for (int i = 0; i < 3; ++i) {
+Speed measureSpeed(Frame&& frame, double seconds, int minFrames) {
+    int frames = 0;
+    const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
+    double elapsed = 0.0;
+    while (frames < minFrames || elapsed < seconds) {
         frame();
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::vector<double> fps;
-    for (int r = 0; r < kRepetitions; ++r) {
-        int frames = 0;
-        auto start = Clock::now();
-        double elapsed = 0.0;
-        while (frames < kMinFrames || elapsed < kMeasureSeconds) {
-            frame();
-            ++frames;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-        fps.push_back(frames / elapsed);
+    return Speed{frames / elapsed, (threadCpuSeconds() - cpuStart) * 1e3 / frames};
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
     }
-    std::sort(fps.begin(), fps.end());
-    return fps[fps.size() / 2];
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 // [SECTION] Our engine
@@ -186,105 +200,143 @@ BENCHMARK(BM_EngineFrame10kSpritesNullRenderer)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-struct GpuResult {
-    double fps[3] = {0, 0, 0};
-    size_t drawCalls10k = 0;
-    bool ok = false;
-};
-
-GpuResult runEngineOnEgl() {
-    GpuResult result;
-    std::string error;
-    auto egl = engine::HeadlessEGLContext::create(kFrameW, kFrameH, &error);
-    if (!egl) {
-        std::fprintf(stderr, "bench_sprites: no EGL context for our renderer: %s\n", error.c_str());
-        return result;
-    }
-    std::printf("our renderer: gles2 on %s\n", egl->getDescription().c_str());
-    for (int k = 0; k < 3; ++k) {
-        engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH},
-                                               engine::Size{kFrameW, kFrameH});
-        engine::Director& director = engine::Director::getInstance();
-        director.getRenderer().setBackend(std::make_unique<engine::GLES2RenderBackend>());
-        EngineSprites s = buildEngineScene(harness, kCounts[k]);
-        result.fps[k] = measureFps([&] {
-            moveEngineSprites(s);
-            director.mainLoop(1.f / 60.f);
-            glFinish();
-        });
-        if (kCounts[k] == 10000) {
-            result.drawCalls10k = director.getRenderer().getDrawCallsLastFrame();
-        }
-        std::printf("  %6d sprites: %8.1f fps, %zu draw calls\n", kCounts[k], result.fps[k],
-                    director.getRenderer().getDrawCallsLastFrame());
-    }
-    result.ok = true;
-    return result;
-}
-
 // [SECTION] SDL2's renderer
 
-GpuResult runSdlRenderer() {
-    GpuResult result;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    // SDL turns its command batching off when a driver is named; it is its fast path, so on.
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_sprites: SDL video: %s\n", SDL_GetError());
-        return result;
+// SDL's GLES2 renderer with one texture of the sheet, on its own context.
+class SdlSide {
+public:
+    bool open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // SDL turns its command batching off when a driver is named; it is its fast path, so on.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "bench_sprites: SDL video: %s\n", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow("bench_sprites", 0, 0, kFrameW, kFrameH,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        SDL_RendererInfo info{};
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+            std::string(info.name) != "opengles2") {
+            std::fprintf(stderr,
+                         "bench_sprites: no SDL opengles2 renderer on the %s video driver: %s\n",
+                         SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+                         SDL_GetError());
+            return false;
+        }
+        context_ = SDL_GL_GetCurrentContext();
+        finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        std::vector<unsigned char> texels = makeSheetTexels();
+        sheet_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   kCell * 2, kCell * 2);
+        SDL_UpdateTexture(sheet_, nullptr, texels.data(), kCell * 2 * 4);
+        SDL_SetTextureBlendMode(sheet_, SDL_BLENDMODE_BLEND);
+        std::printf("SDL renderer: %s on the %s video driver, %s\n", info.name,
+                    SDL_GetCurrentVideoDriver(),
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        return context_ && finish_;
     }
-    SDL_Window* window = SDL_CreateWindow("bench_sprites", 0, 0, kFrameW, kFrameH,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
-        std::string(info.name) != "opengles2") {
-        std::fprintf(
-            stderr, "bench_sprites: no SDL opengles2 renderer on the %s video driver: %s\n",
-            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError());
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
+
+    ~SdlSide() {
+        if (sheet_)
+            SDL_DestroyTexture(sheet_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         SDL_Quit();
-        return result;
     }
-    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    std::vector<unsigned char> texels = makeSheetTexels();
-    SDL_Texture* sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, kCell * 2, kCell * 2);
-    SDL_UpdateTexture(sheet, nullptr, texels.data(), kCell * 2 * 4);
-    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
-    std::printf("SDL renderer: %s on the %s video driver, %s\n", info.name,
-                SDL_GetCurrentVideoDriver(),
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    for (int k = 0; k < 3; ++k) {
-        std::vector<Mover> movers = makeMovers(kCounts[k]);
-        result.fps[k] = measureFps([&] {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            for (Mover& m : movers) {
-                move(m);
-                SDL_Rect src{(m.cell % 2) * kCell, (m.cell / 2) * kCell, kCell, kCell};
-                // SDL's y runs down; the engine's up. Same picture either way for the timing.
-                SDL_FRect dst{m.x - kCell / 2.f, static_cast<float>(kFrameH) - m.y - kCell / 2.f,
-                              static_cast<float>(kCell), static_cast<float>(kCell)};
-                SDL_RenderCopyF(renderer, sheet, &src, &dst);
-            }
-            SDL_RenderPresent(renderer);
-            finish();
-        });
-        std::printf("  %6d sprites: %8.1f fps\n", kCounts[k], result.fps[k]);
+
+    // SDL believes its context is still current after another was made current behind its
+    // back, so it is let go of first and then taken again.
+    void makeCurrent() {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_MakeCurrent(window_, context_);
     }
-    SDL_DestroyTexture(sheet);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    result.ok = true;
-    return result;
+
+    void frame(std::vector<Mover>& movers) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (Mover& m : movers) {
+            move(m);
+            SDL_Rect src{(m.cell % 2) * kCell, (m.cell / 2) * kCell, kCell, kCell};
+            // SDL's y runs down; the engine's up. Same picture either way for the timing.
+            SDL_FRect dst{m.x - kCell / 2.f, static_cast<float>(kFrameH) - m.y - kCell / 2.f,
+                          static_cast<float>(kCell), static_cast<float>(kCell)};
+            SDL_RenderCopyF(renderer_, sheet_, &src, &dst);
+        }
+        SDL_RenderPresent(renderer_);
+        finish_();
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_Texture* sheet_ = nullptr;
+    void (*finish_)() = nullptr;
+};
+
+// [SECTION] Interleaved rounds
+
+constexpr int kRounds = 7;
+constexpr double kRoundSeconds = 0.3;
+
+struct Comparison {
+    double oursFps = 0.0, sdlFps = 0.0;
+    double oursCpuMs = 0.0, sdlCpuMs = 0.0;
+    double ratio = 0.0;  // median of ours over median of SDL
+    size_t drawCalls = 0;
+};
+
+// Ours and SDL's by turns, ABAB over kRounds rounds, so that a change in the machine's load
+// falls on both alike; each figure is the median of its rounds.
+Comparison compare(engine::HeadlessEGLContext& egl, SdlSide& sdl, int count) {
+    egl.makeCurrent();
+    engine::testing::EngineHarness harness(engine::Size{kFrameW, kFrameH},
+                                           engine::Size{kFrameW, kFrameH});
+    engine::Director& director = engine::Director::getInstance();
+    director.getRenderer().setBackend(std::make_unique<engine::GLES2RenderBackend>());
+    EngineSprites ours = buildEngineScene(harness, count);
+    std::vector<Mover> sdlMovers = makeMovers(count);
+    auto oursFrame = [&] {
+        moveEngineSprites(ours);
+        director.mainLoop(1.f / 60.f);
+        glFinish();
+    };
+    auto sdlFrame = [&] { sdl.frame(sdlMovers); };
+    const int minFrames = count >= 50000 ? 2 : 4;
+    // Warm-up: shader variants compiled, buffers grown, caches filled.
+    for (int i = 0; i < 3; ++i) {
+        oursFrame();
+    }
+    sdl.makeCurrent();
+    for (int i = 0; i < 3; ++i) {
+        sdlFrame();
+    }
+    std::vector<double> oursFps, sdlFps, oursCpu, sdlCpu;
+    for (int r = 0; r < kRounds; ++r) {
+        egl.makeCurrent();
+        Speed a = measureSpeed(oursFrame, kRoundSeconds, minFrames);
+        sdl.makeCurrent();
+        Speed b = measureSpeed(sdlFrame, kRoundSeconds, minFrames);
+        oursFps.push_back(a.fps);
+        oursCpu.push_back(a.cpuMsPerFrame);
+        sdlFps.push_back(b.fps);
+        sdlCpu.push_back(b.cpuMsPerFrame);
+    }
+    egl.makeCurrent();
+    Comparison c;
+    c.oursFps = median(oursFps);
+    c.sdlFps = median(sdlFps);
+    c.oursCpuMs = median(oursCpu);
+    c.sdlCpuMs = median(sdlCpu);
+    c.ratio = c.sdlFps > 0 ? c.oursFps / c.sdlFps : 0.0;
+    c.drawCalls = director.getRenderer().getDrawCallsLastFrame();
+    return c;
 }
 
 }  // namespace
@@ -295,19 +347,33 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double engineFrame = reporter.seconds("BM_EngineFrame10kSpritesNullRenderer");
 
-    std::printf("moving sprites, %dx%d frame, %d x %d px sprites, glFinish every frame\n", kFrameW,
-                kFrameH, kCell, kCell);
-    GpuResult ours = runEngineOnEgl();
-    GpuResult sdl = runSdlRenderer();
-    if (ours.ok && sdl.ok) {
-        for (int k = 0; k < 3; ++k) {
-            std::printf("  %6d sprites: ours %.1f fps, SDL %.1f fps, ratio %.2f\n", kCounts[k],
-                        ours.fps[k], sdl.fps[k], ours.fps[k] / sdl.fps[k]);
-        }
-        printFigure("sprites_10k_vs_sdl", ours.fps[1] / sdl.fps[1], "ratio");
+    std::printf("moving sprites, %dx%d frame, %d x %d px sprites, glFinish every frame; ours and "
+                "SDL's by turns over %d rounds, medians\n",
+                kFrameW, kFrameH, kCell, kCell, kRounds);
+    std::string error;
+    SdlSide sdl;
+    const bool sdlOpen = sdl.open();
+    auto egl = sdlOpen ? engine::HeadlessEGLContext::create(kFrameW, kFrameH, &error) : nullptr;
+    if (sdlOpen && !egl) {
+        std::fprintf(stderr, "bench_sprites: no EGL context for our renderer: %s\n", error.c_str());
     }
-    if (ours.ok) {
-        printFigure("sprites_10k_draw_calls", static_cast<double>(ours.drawCalls10k), "count");
+    if (egl) {
+        std::printf("our renderer: gles2 on %s\n", egl->getDescription().c_str());
+        for (int count : kCounts) {
+            Comparison c = compare(*egl, sdl, count);
+            std::printf("  %6d sprites: ours %8.1f fps (%.2f ms CPU a frame, %zu draw calls), "
+                        "SDL %8.1f fps (%.2f ms CPU a frame), ratio %.2f\n",
+                        count, c.oursFps, c.oursCpuMs, c.drawCalls, c.sdlFps, c.sdlCpuMs,
+                        c.ratio);
+            if (count == 1000) {
+                printFigure("sprites_1k_vs_sdl", c.ratio, "ratio");
+            } else if (count == 10000) {
+                printFigure("sprites_10k_vs_sdl", c.ratio, "ratio");
+                printFigure("sprites_10k_draw_calls", static_cast<double>(c.drawCalls), "count");
+            }
+        }
+        engine::Director::reset();
+        egl.reset();
     }
     if (engineFrame > 0) {
         printFigure("sprites_10k_submit_budget_share", engineFrame / kFrameBudgetSeconds, "ratio");

@@ -11,6 +11,9 @@ OptionParser makeParser(DesktopOptions& o) {
         .number("--lose-context-at", &o.loseContextAt, 1, kMaxFrames, "N",
                 "lose the GL context at frame N and make it again")
         .flag("--sample", &o.sample, "the engine sample scene instead of the game")
+        .flag("--help-screen", &o.help, "open on the help screen instead of the main menu")
+        .number("--freeze-at", &o.freezeAt, 1, kMaxFrames, "N",
+                "pause the director from frame N, so the screen stands still")
         .text("--resources", &o.resources, "DIR", "the packed resources to read");
     return parser;
 }

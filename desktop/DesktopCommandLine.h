@@ -10,6 +10,8 @@ struct DesktopOptions {
     std::string screenshot;
     int loseContextAt = 0;  // frame at which a lost context is simulated; 0 never
     bool sample = false;    // the engine sample instead of the game
+    bool help = false;      // open on the help screen instead of the main menu
+    int freezeAt = 0;       // frame from which the director is paused (nothing moves); 0 never
     std::string resources;  // the build's packed resources when not given
 };
 

@@ -16,6 +16,8 @@
 // --frames advance by exactly 1/60 s per frame, so they are as repeatable as the headless
 // host. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
 // back far faster than a display refresh, as under Xvfb) the host sleeps to a steady 60 fps.
+// A frame that would draw exactly what is on screen already is neither drawn nor presented,
+// and the host sleeps out its time instead: a still screen costs almost nothing.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -41,7 +43,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "game/app/AppDelegate.h"
+#include "game/screens/PageHelp.h"
 #include "hosts/common/QvDesktopHost.h"
+#include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
@@ -99,6 +103,9 @@ int main(int argc, char** argv) {
         view->setWindowFrame(&windowFrame);
         qv_frameSetTitle("Zorblix");
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
+        // A frame that would draw exactly what is on screen already is neither drawn nor
+        // presented: a still screen costs the update and the comparison only.
+        director.getRenderer().setSkipUnchangedFrames(true);
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
         // The framework's host services, with the dialogs drawn and answered in this window;
@@ -123,6 +130,8 @@ int main(int argc, char** argv) {
             if (!app->finishLaunching()) {
                 startError =
                     "the game did not start (are the resources in " + options.resources + "?)";
+            } else if (options.help) {
+                qv_sceneReplace(PageHelp::createScene(), true);
             }
         }
         if (!startError.empty()) {
@@ -150,6 +159,13 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 while (SDL_PollEvent(&event)) {
+                    if (event.type == SDL_WINDOWEVENT &&
+                        (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                        // What the window showed may be gone: present the next frame anyway.
+                        director.getRenderer().requestDraw();
+                    }
                     if (event.type == SDL_RENDER_DEVICE_RESET) {
                         options.loseContextAt = frame + 1;
                     } else if (!input.handle(event)) {
@@ -174,8 +190,15 @@ int main(int argc, char** argv) {
                                ? kFixedDt
                                : std::clamp(static_cast<float>(t - last), 0.f, kMaxFrameDt);
                 dialogs.update(dt);
+                if (frame == options.freezeAt) {
+                    director.pause();  // a still screen: the director draws but nothing moves
+                }
+                const bool readBack = frame == options.frames && !options.screenshot.empty();
+                if (readBack) {
+                    director.getRenderer().requestDraw();
+                }
                 director.mainLoop(dt);
-                if (frame == options.frames && !options.screenshot.empty()) {
+                if (readBack) {
                     Image image;
                     if (director.getRenderer().readPixels(image) &&
                         image.saveToFile(options.screenshot)) {
@@ -188,12 +211,16 @@ int main(int argc, char** argv) {
                         status = 1;
                     }
                 }
-                window.swap();
+                const bool skipped = director.getRenderer().wasLastFrameSkipped();
+                if (!skipped) {
+                    window.swap();
+                }
                 if (!pace && frame == kVsyncProbeFrames &&
                     (now(frequency) - probeStart) / kVsyncProbeFrames < kVsyncSuspiciousSeconds) {
                     pace = true;  // swaps do not wait for the display: vsync is not in effect
                 }
-                if (pace) {
+                // Without a swap nothing waits for the display: sleep out the frame instead.
+                if (pace || skipped) {
                     double wait = t + kTargetFrameSeconds - now(frequency);
                     if (wait > 0.0) {
                         SDL_Delay(static_cast<Uint32>(wait * 1000.0));
@@ -205,8 +232,11 @@ int main(int argc, char** argv) {
                 }
             }
             Renderer& renderer = director.getRenderer();
-            std::printf("ran %d frames; last frame drew %zu quads in %zu draw calls\n", frame,
-                        renderer.getQuadsLastFrame(), renderer.getDrawCallsLastFrame());
+            std::printf(
+                "ran %d frames (%zu unchanged, not drawn); last frame drew %zu quads in %zu draw "
+                "calls\n",
+                frame, renderer.getSkippedFrameCount(), renderer.getQuadsLastFrame(),
+                renderer.getDrawCallsLastFrame());
         }
         view->setWindowFrame(nullptr);
         // The GL back end goes with the director, so the context must still be current.

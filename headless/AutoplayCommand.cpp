@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameMeter.h"
 #include "GameBot.h"
 #include "GameRun.h"
 #include "HeadlessCommandLine.h"
@@ -64,6 +65,10 @@ int runAutoplay(const HeadlessOptions& o) {
         std::printf("autoplay: %d round(s), frame %dx%d, seed %u, screenshots %s%s, %s\n", o.levels,
                     o.width, o.height, o.seed, o.out.empty() ? "off" : "in ", o.out.c_str(),
                     run->description().c_str());
+        std::unique_ptr<FrameMeter> meter;
+        if (o.measure) {
+            meter = std::make_unique<FrameMeter>(director);
+        }
         const int frameLimit = kFramesPerLevel * o.levels;
         while (!bot.finished() && !bot.failed()) {
             if (bot.frame() >= frameLimit) {
@@ -74,7 +79,11 @@ int runAutoplay(const HeadlessOptions& o) {
             if (bot.finished() || bot.failed()) {
                 break;
             }
-            director.mainLoop(kFrameDt);
+            if (meter) {
+                meter->measure([&director] { director.mainLoop(kFrameDt); });
+            } else {
+                director.mainLoop(kFrameDt);
+            }
         }
         std::printf(
             "autoplay %s: %d round(s) played to a result (%d won, %d lost) in %d frames "
@@ -82,6 +91,9 @@ int runAutoplay(const HeadlessOptions& o) {
             bot.failed() ? "failed" : "done", bot.results(), bot.wins(), bot.losses(), bot.frame(),
             bot.frame() / 60.0, bot.screenshots(), o.out.empty() ? "-" : o.out.c_str());
         status = bot.failed() ? 1 : 0;
+        if (meter && status == 0) {
+            meter->report();
+        }
     }
     app.reset();
     run->close();

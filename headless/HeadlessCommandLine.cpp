@@ -34,7 +34,7 @@ const std::vector<ModeRow>& modeTable() {
          600},
         {HeadlessMode::Autoplay,
          "--autoplay",
-         {"--levels", "--out", "--size", "--seed", "--null", "--resources"},
+         {"--levels", "--out", "--size", "--seed", "--null", "--resources", "--measure"},
          0},
         {HeadlessMode::BoardCheck, "--board-check", {"--resources", "--group"}, 0},
     };
@@ -152,6 +152,8 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
                 return true;
             },
             "the autoplay's random seed")
+        .flag("--measure", &o.measure,
+              "frame times, texture and resident memory and overdraw, printed as figures")
         .number("--group", &o.group, 1, 10, "N", "the board check's level group");
     return parser;
 }

@@ -41,6 +41,7 @@ struct HeadlessOptions {
     std::vector<ScriptedTap> taps;
     int levels = 3;  // --levels: rounds of the autoplay
     unsigned seed = 1;
+    bool measure = false;  // --measure: the autoplay's frame meter and its figures
     int group = 1;  // --group: the board check's level group
 };
 

@@ -9,6 +9,7 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/font/FontAtlasCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -18,6 +19,9 @@ namespace engine {
 
 namespace {
 Director* gDirector = nullptr;
+// Half a full-screen 16-bit picture: a millisecond or so of uploading, even on Mesa's
+// software rasteriser on a busy machine.
+constexpr size_t kPrefetchUploadBytesPerFrame = 1u << 20;
 }
 
 Director& Director::getInstance() {
@@ -110,6 +114,8 @@ void Director::drawScene() {
     if (!paused_) {
         scheduler_->update(deltaTime_);
     }
+    // Pictures decoded ahead of their use go up a bounded amount per frame.
+    renderer_->getTextureCache().uploadPrefetched(kPrefetchUploadBytesPerFrame);
     if (nextScene_) {
         setNextScene();
     }

@@ -129,6 +129,22 @@ void GLProgramState::resolveLocations() {
     resolvedGeneration_ = program_->getGeneration();
 }
 
+bool GLProgramState::appendUniformValues(std::vector<float>& out) const {
+    for (const Value& value : uniforms_) {
+        if (value.callback) {
+            return false;
+        }
+        if (value.isTexture) {
+            out.push_back(static_cast<float>(value.texture ? value.texture->getName() : 0));
+        } else if (value.uniform.type == UniformType::INT) {
+            out.push_back(static_cast<float>(value.intValue));
+        } else {
+            out.insert(out.end(), value.floats, value.floats + 16);
+        }
+    }
+    return true;
+}
+
 void GLProgramState::apply() {
     if (!program_ || !renderer_) {
         return;

@@ -57,6 +57,10 @@ public:
     void setUniformCallback(const std::string& name, UniformCallback callback);
     size_t getUniformCount() const { return uniforms_.size(); }
 
+    // Appends every fixed value (and extra texture handle) to `out`; false when a callback
+    // feeds a uniform, since what it uploads is not known here.
+    bool appendUniformValues(std::vector<float>& out) const;
+
     // Makes the program current and uploads every value and callback. Called by the renderer.
     void apply();
     // The renderer is going away: forget the handle.

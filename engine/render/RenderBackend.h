@@ -37,6 +37,9 @@ public:
     virtual bool createTexture(uint32_t, const TextureDesc&, const void*) { return true; }
     // Replaces size, format and content.
     virtual void updateTexture(uint32_t, const TextureDesc&, const void*) {}
+    // Replaces `rowCount` whole rows from `firstRow` (counted from the top) with `pixels`,
+    // keeping size and format; for uploading a large picture over several frames.
+    virtual void updateTextureRows(uint32_t, const TextureDesc&, int, int, const void*) {}
     virtual void setTextureFilter(uint32_t, bool) {}
     virtual void destroyTexture(uint32_t) {}
     // Binds a texture to a unit for a program's extra sampler (unit 0 is the batch texture).

@@ -42,6 +42,7 @@ Renderer::~Renderer() {
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    drawRequested_ = true;
     recreateResources();
 }
 
@@ -84,6 +85,8 @@ void Renderer::ensureStandardPrograms() {
 }
 
 void Renderer::onContextRecreated() {
+    // The new context's surface holds nothing of the frames before.
+    drawRequested_ = true;
     backend_->onContextRecreated();
     recreateResources();
 }
@@ -152,11 +155,15 @@ bool Renderer::readPixels(Image& image) {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    if (!backend_->readPixels(0, 0, width, height, pixels.data())) {
+    // Filled whole by the back end: not cleared first (megabytes for a full frame).
+    std::unique_ptr<unsigned char[]> pixels(
+        new unsigned char[static_cast<size_t>(width) * height * 4]);
+    if (!backend_->readPixels(0, 0, width, height, pixels.get())) {
         return false;
     }
-    return image.initWithRawData(pixels.data(), width, height, false);
+    // The frame holds premultiplied colours, as every batch is blended: a texture made from it
+    // must not multiply them again.
+    return image.initWithRawData(pixels.get(), width, height, true);
 }
 
 // [SECTION] Submission
@@ -226,18 +233,68 @@ void Renderer::flush(const DrawState& state, const Quad* quads, size_t count) {
     }
     applyProgram(state);
     backend_->drawQuads(quads, count, state);
+    if (countCoverage_) {
+        coverage_.addQuads(quads, count, state.texture);
+    }
     ++drawCallsLastFrame_;
     quadsLastFrame_ += count;
 }
 
+bool Renderer::recordFrame(const Size& framePixels, const AffineTransform& designToPixels,
+                           const Color4F& clearColor) {
+    FrameRecord& frame = currentFrame_;
+    frame.clear();
+    frame.framePixels = framePixels;
+    frame.designToPixels = designToPixels;
+    frame.clearColor = clearColor;
+    frame.commands.reserve(commands_.size());
+    std::vector<uint32_t> programs;
+    for (const Command& command : commands_) {
+        if (command.custom) {
+            frame.markIncomparable();
+            break;
+        }
+        frame.commands.push_back({command.globalZOrder, command.state, command.count});
+        if (command.state.program != 0 &&
+            std::find(programs.begin(), programs.end(), command.state.program) == programs.end()) {
+            programs.push_back(command.state.program);
+        }
+    }
+    for (uint32_t handle : programs) {
+        GLProgramState* state = findProgramState(handle);
+        if (state && !state->appendUniformValues(frame.uniforms)) {
+            frame.markIncomparable();
+        }
+    }
+    if (frame.isComparable()) {
+        frame.quads = quads_;
+    }
+    const bool repeat = !drawRequested_ && frame.sameAs(previousFrame_);
+    if (!repeat) {
+        std::swap(previousFrame_, currentFrame_);
+    }
+    return !repeat;
+}
+
 void Renderer::render(const Size& framePixels, const AffineTransform& designToPixels,
                       const Color4F& clearColor) {
+    lastFrameSkipped_ = false;
+    if (skipUnchanged_ && !recordFrame(framePixels, designToPixels, clearColor)) {
+        lastFrameSkipped_ = true;
+        ++skippedFrames_;
+        discardFrame();
+        return;
+    }
+    drawRequested_ = false;
     drawCallsLastFrame_ = 0;
     quadsLastFrame_ = 0;
     lastFramePixels_ = framePixels;
     ensureStandardPrograms();
     appliedState_ = nullptr;
     backend_->beginFrame(framePixels, designToPixels, clearColor);
+    if (countCoverage_) {
+        coverage_.beginFrame(framePixels, designToPixels);
+    }
 
     order_.resize(commands_.size());
     std::iota(order_.begin(), order_.end(), size_t{0});
@@ -307,6 +364,9 @@ void Renderer::render(const Size& framePixels, const AffineTransform& designToPi
 
 void Renderer::setScissor(bool enabled, const Rect& pixels) {
     backend_->setScissor(enabled, pixels);
+    if (countCoverage_) {
+        coverage_.setScissor(enabled, pixels);
+    }
 }
 
 void Renderer::discardFrame() {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameRecord.h"
+#include "engine/render/PixelCoverage.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
 
@@ -53,6 +55,26 @@ public:
     // Drops the frame's commands without drawing (used when nothing is on screen).
     void discardFrame();
 
+    // [SECTION] Unchanged frames
+    // When on (hosts that present to a screen), render() draws nothing for a frame whose
+    // submission equals the previous frame's exactly (see FrameRecord), and the host then
+    // leaves the frame on screen instead of presenting it. Off at start.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    bool isSkippingUnchangedFrames() const { return skipUnchanged_; }
+    // Whether the last render() drew nothing because its frame repeated the one before.
+    bool wasLastFrameSkipped() const { return lastFrameSkipped_; }
+    size_t getSkippedFrameCount() const { return skippedFrames_; }
+    // The next render() draws whatever it holds: before a frame whose pixels will be read
+    // back, or after texels changed under unchanged quads. Context loss and a new back end
+    // ask for it themselves.
+    void requestDraw() { drawRequested_ = true; }
+
+    // [SECTION] Coverage
+    // When on, each drawn frame counts the frame pixels its quads cover after the scissor
+    // (the frame's overdraw); read it with getCoverageLastFrame(). Off at start.
+    void setCountCoverage(bool count) { countCoverage_ = count; }
+    const PixelCoverage& getCoverageLastFrame() const { return coverage_; }
+
     size_t getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     size_t getQuadsLastFrame() const { return quadsLastFrame_; }
     // Commands queued for the next render (consecutive quads of one state count once).
@@ -98,6 +120,9 @@ private:
     void applyProgram(const DrawState& state);
     void ensureStandardPrograms();
     void recreateResources();
+    // This frame's record; false when the frame repeats the previous one and may be skipped.
+    bool recordFrame(const Size& framePixels, const AffineTransform& designToPixels,
+                     const Color4F& clearColor);
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Command> commands_;
@@ -108,6 +133,15 @@ private:
     size_t drawCallsLastFrame_ = 0;
     size_t quadsLastFrame_ = 0;
     Size lastFramePixels_;
+
+    bool skipUnchanged_ = false;
+    bool lastFrameSkipped_ = false;
+    bool drawRequested_ = true;
+    size_t skippedFrames_ = 0;
+    FrameRecord previousFrame_;
+    FrameRecord currentFrame_;
+    bool countCoverage_ = false;
+    PixelCoverage coverage_;
 
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<GLProgramCache> programCache_;

@@ -128,13 +128,18 @@ bool Texture2D::initWithImage(Image* image) {
     return initWithImage(image, gDefaultAlphaPixelFormat);
 }
 
+std::vector<unsigned char> Texture2D::texelsForImage(const Image& image, PixelFormat requested,
+                                                    PixelFormat* format, bool* premultiplied) {
+    *format = formatForImage(image, requested);
+    return texelsFromImage(image, *format, *premultiplied);
+}
+
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) {
         return false;
     }
-    format = formatForImage(*image, format);
     bool premultipliedAlpha = true;
-    std::vector<unsigned char> texels = texelsFromImage(*image, format, premultipliedAlpha);
+    std::vector<unsigned char> texels = texelsForImage(*image, format, &format, &premultipliedAlpha);
     return initWithData(texels.data(), static_cast<ssize_t>(texels.size()), format,
                         image->getWidth(), image->getHeight(), premultipliedAlpha);
 }
@@ -178,6 +183,40 @@ bool Texture2D::updateWithData(const void* data, ssize_t dataLen) {
     }
     TextureDesc desc{pixelsWide_, pixelsHigh_, format_, linearFilter_};
     renderer_->getBackend().updateTexture(name_, desc, texels);
+    // Quads that sample these texels may be the same as last frame's: draw them anyway.
+    renderer_->requestDraw();
+    return true;
+}
+
+bool Texture2D::initEmpty(PixelFormat format, int pixelsWide, int pixelsHigh,
+                          bool premultipliedAlpha) {
+    if (name_ != 0 || pixelsWide <= 0 || pixelsHigh <= 0) {
+        return false;
+    }
+    format_ = format;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    premultipliedAlpha_ = premultipliedAlpha;
+    if (!renderer_) {
+        renderer_ = &Director::getInstance().getRenderer();
+    }
+    name_ = renderer_->addTextureResource(this);
+    if (!upload(nullptr)) {
+        renderer_->removeTextureResource(name_);
+        name_ = 0;
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::updateRows(int firstRow, int rowCount, const void* data) {
+    if (!renderer_ || name_ == 0 || !data || firstRow < 0 || rowCount <= 0 ||
+        firstRow + rowCount > pixelsHigh_) {
+        return false;
+    }
+    TextureDesc desc{pixelsWide_, pixelsHigh_, format_, linearFilter_};
+    renderer_->getBackend().updateTextureRows(name_, desc, firstRow, rowCount, data);
+    renderer_->requestDraw();
     return true;
 }
 
@@ -192,6 +231,7 @@ void Texture2D::setAntiAliasTexParameters() {
     linearFilter_ = true;
     if (renderer_ && name_ != 0) {
         renderer_->getBackend().setTextureFilter(name_, true);
+        renderer_->requestDraw();
     }
 }
 
@@ -199,6 +239,7 @@ void Texture2D::setAliasTexParameters() {
     linearFilter_ = false;
     if (renderer_ && name_ != 0) {
         renderer_->getBackend().setTextureFilter(name_, false);
+        renderer_->requestDraw();
     }
 }
 

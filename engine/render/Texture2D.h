@@ -38,6 +38,11 @@ public:
                       int pixelsHigh, bool premultipliedAlpha = true);
     // Replaces the texels with new ones of the same size, in this texture's format.
     bool updateWithData(const void* data, ssize_t dataLen);
+    // A texture of undefined texels, to be filled a few rows at a time with updateRows: a large
+    // picture uploaded over several frames. Give it a source file for context rebuilds.
+    bool initEmpty(PixelFormat format, int pixelsWide, int pixelsHigh, bool premultipliedAlpha);
+    // Replaces `rowCount` rows from `firstRow` (from the top) with texels in this format.
+    bool updateRows(int firstRow, int rowCount, const void* data);
 
     // The format new textures from images with alpha get. Process-wide; RGBA8888 at start
     // (the framework asks for RGBA4444). Images without alpha get RGB565 while the default is
@@ -47,6 +52,11 @@ public:
     static PixelFormat getDefaultAlphaPixelFormat();
     static unsigned int getBitsPerPixelForFormat(PixelFormat format);
     unsigned int getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(format_); }
+    // The texels initWithImage(image, requested) uploads: the image's pixels premultiplied and
+    // converted to the format it picks (in *format). Touches nothing but its arguments, so it
+    // may run on any thread.
+    static std::vector<unsigned char> texelsForImage(const Image& image, PixelFormat requested,
+                                                     PixelFormat* format, bool* premultiplied);
     // Converts tightly packed RGBA8888 texels to `format`.
     static std::vector<unsigned char> convertRGBA8888(const unsigned char* rgba, size_t pixelCount,
                                                       PixelFormat format);

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "game/app/ScreenPrefetch.h"
 #include "game/screens/PageMain.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_app_settings.h"
@@ -53,6 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(kAnimationInterval);
     qv_randSeedNow();
     director.runWithScene(PageMain::createScene());
+    ScreenPrefetch::install();
     return true;
 }
 

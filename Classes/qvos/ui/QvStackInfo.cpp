@@ -5,6 +5,7 @@
 #include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
+#include <time.h>
 #include <unistd.h>
 #include <unwind.h>
 
@@ -28,6 +29,12 @@ struct Site {
 // Resolves code addresses of this process to their chain of source positions, through
 // elfutils' view of the loaded modules and their DWARF. Addresses already seen come from a
 // table; a module loaded after the last report (a plug-in) makes it report the process again.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 class SiteResolver {
 public:
     static SiteResolver& instance() {
@@ -37,6 +44,8 @@ public:
 
     // Addresses asked for so far, answered from the table or not.
     long lookups() const { return lookups_; }
+    // Thread CPU seconds spent reading debug information for addresses not in the table.
+    double resolveSeconds() const { return resolveSeconds_; }
 
     const std::vector<Site>& sitesAt(uintptr_t pc) {
         ++lookups_;
@@ -44,7 +53,10 @@ public:
         if (found != cache_.end()) {
             return found->second;
         }
-        return cache_.emplace(pc, resolve(pc)).first->second;
+        const double start = threadCpuSeconds();
+        const std::vector<Site>& sites = cache_.emplace(pc, resolve(pc)).first->second;
+        resolveSeconds_ += threadCpuSeconds() - start;
+        return sites;
     }
 
 private:
@@ -145,6 +157,7 @@ private:
     }
 
     long lookups_ = 0;
+    double resolveSeconds_ = 0.0;
     std::unique_ptr<Dwfl, DwflDeleter> dwfl_;
     std::unordered_map<uintptr_t, std::vector<Site>> cache_;
     std::unordered_set<std::string> files_;
@@ -234,6 +247,10 @@ long QvStackInfo::lookupCount() {
     return SiteResolver::instance().lookups();
 }
 
+double QvStackInfo::lookupCpuSeconds() {
+    return SiteResolver::instance().resolveSeconds();
+}
+
 QvStackInfo QvStackInfo::getInfoByAddr(const void* address) {
     if (!address) {
         return QvStackInfo{};
@@ -257,6 +274,10 @@ QvStackInfo QvStackInfo::Capture::resolve() const {
 
 long QvStackInfo::lookupCount() {
     return 0;
+}
+
+double QvStackInfo::lookupCpuSeconds() {
+    return 0.0;
 }
 
 QvStackInfo QvStackInfo::getInfoByAddr(const void* /*address*/) {

@@ -53,6 +53,9 @@ public:
     // Address look-ups made so far, answered from the table or not; lets tests see that
     // capturing reads nothing.
     static long lookupCount();
+    // Main-thread CPU seconds spent reading debug information so far: what a development
+    // build pays for its creation sites and the phone build does not (benchmarks leave it out).
+    static double lookupCpuSeconds();
     // The record of the call that returns to `address` (a return address taken from a stack).
     static QvStackInfo getInfoByAddr(const void* address);
 };

@@ -8,8 +8,10 @@
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SystemMemory.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/font/FontAtlasCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -18,6 +20,7 @@
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/QvClassDataGetter.h"
+#include "qvos/ui/qv_residency.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ struct Registry {
     std::unordered_map<std::string, std::string> sheets;
     std::unordered_set<std::string> parsed;
     std::unordered_set<std::string> compiled;
+    std::unordered_map<std::string, std::string> textures;  // sheet → its texture (UTF-8)
 };
 
 Registry& registry() {
@@ -198,6 +202,7 @@ void qv_gateParsePlist(const std::string& sheet) {
         SheetFrame frame;
         recordFrame(sheet, key, value.asValueMap(), format, &frame);
     }
+    r.textures.emplace(sheet, sheetTexturePath(qv_gbkToUtf8(sheet), dict));
     r.parsed.insert(sheet);
 }
 
@@ -238,6 +243,12 @@ bool qv_gateIsPlistCompiled(const std::string& sheet) {
     return registry().compiled.count(sheet) > 0;
 }
 
+std::string qv_gateGetTextureOfPlist(const std::string& sheet) {
+    const auto& textures = registry().textures;
+    auto it = textures.find(sheet);
+    return it == textures.end() ? std::string() : it->second;
+}
+
 // [SECTION] Records
 
 std::string qv_gateGetPlistForPng1(const std::string& name) {
@@ -276,6 +287,7 @@ engine::Size qv_gateGetSizeOfPng1(const std::string& name) {
 
 void qv_gateResetForTests() {
     registry() = Registry{};
+    qv_gateSetSceneSettledHook(nullptr);
 }
 
 // [SECTION] Placement
@@ -319,9 +331,14 @@ double qv_gateGetMemoryUsage() {
 void qv_gatePurgeCachedData() {
     registry().compiled.clear();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    // Atlases hold their page textures: let go of the unused ones first.
+    engine::FontAtlasCache::removeUnusedAtlases();
     if (engine::TextureCache* textures = engine::Director::getInstance().getTextureCache()) {
         textures->removeUnusedTextures();
+        // Pictures decoded ahead for screens that did not come are dropped too.
+        textures->getPrefetcher().forgetPending();
     }
+    engine::releaseFreeMemoryToSystem();
 }
 
 // [SECTION] Node geometry

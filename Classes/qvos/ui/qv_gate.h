@@ -50,6 +50,8 @@ engine::Vec2 qv_gatePositionRelateTo(const std::string& refName, const engine::N
 // Whether a sheet's records were taken / its texture and frames loaded.
 bool qv_gateIsPlistParsed(const std::string& sheet);
 bool qv_gateIsPlistCompiled(const std::string& sheet);
+// The texture file (UTF-8) a parsed sheet loads; empty for a sheet not parsed or without one.
+std::string qv_gateGetTextureOfPlist(const std::string& sheet);
 
 // Megabytes held by the texture cache: Σ width × height × bits per pixel / 8 (32-bit unsigned
 // sum) / (1024 · 1024).

@@ -5,6 +5,7 @@
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/ui/QvClassDataGetter.h"
+#include "qvos/ui/qv_residency.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ void qv_sceneReplace(engine::Scene* scene, bool inherit) {
     }
     director().replaceScene(scene);
     qv_setNewestSceneForMenu(scene);
+    // The outgoing screen's sheets, fonts and particle textures are not needed any more.
+    qv_gatePurgeWhenSceneSettles();
 }
 
 void qv_scenePush(engine::Scene* scene) {

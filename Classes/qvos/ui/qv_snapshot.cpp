@@ -1,6 +1,7 @@
 #include "qvos/ui/qv_snapshot.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -34,11 +35,12 @@ bool halve(engine::Image& full) {
     }
     const size_t stride = static_cast<size_t>(full.getWidth()) * 4;
     const unsigned char* in = full.getData();
-    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+    // Every byte is written below: no need to clear it first.
+    std::unique_ptr<unsigned char[]> out(new unsigned char[static_cast<size_t>(w) * h * 4]);
     for (int y = 0; y < h; ++y) {
         const unsigned char* top = in + static_cast<size_t>(2 * y) * stride;
         const unsigned char* bottom = top + stride;
-        unsigned char* dst = out.data() + static_cast<size_t>(y) * w * 4;
+        unsigned char* dst = out.get() + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
             for (int c = 0; c < 4; ++c) {
                 const size_t left = static_cast<size_t>(2 * x) * 4 + c;
@@ -47,7 +49,7 @@ bool halve(engine::Image& full) {
             }
         }
     }
-    return full.initWithRawData(out.data(), w, h, false);
+    return full.initWithRawData(out.get(), w, h, full.isPremultipliedAlpha());
 }
 
 std::string saveSnapshot(bool half, const char* extension) {

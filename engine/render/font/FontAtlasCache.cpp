@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
@@ -88,6 +89,21 @@ void FontAtlasCache::purge() {
     }
     BMFontConfiguration::purgeCache();
     SystemFontResolver::purgeCache();
+}
+
+void FontAtlasCache::removeUnusedAtlases() {
+    std::vector<FontAtlas*> unused;
+    for (auto it = atlases().begin(); it != atlases().end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(it->second);
+            it = atlases().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (FontAtlas* atlas : unused) {
+        atlas->release();
+    }
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     // Drops every atlas (labels keep the ones they hold), the parsed bitmap fonts and the
     // resolved font names.
     static void purge();
+    // Drops the atlases no label holds any more (their page textures go with them, unless
+    // something else holds those); the parsed fonts stay, they are small.
+    static void removeUnusedAtlases();
 };
 
 }  // namespace engine

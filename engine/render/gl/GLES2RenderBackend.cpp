@@ -158,10 +158,6 @@ void GLES2RenderBackend::beginFrame(const Size& framePixels, const AffineTransfo
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // A fresh store each frame: the driver keeps the old one for draws still in flight.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-    vertexOffset_ = 0;
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kColorAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
@@ -291,6 +287,18 @@ void GLES2RenderBackend::updateTexture(uint32_t id, const TextureDesc& desc, con
     }
     bindUnit0(it->second);
     uploadTexels(desc, pixels);
+}
+
+void GLES2RenderBackend::updateTextureRows(uint32_t id, const TextureDesc& desc, int firstRow,
+                                           int rowCount, const void* pixels) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || rowCount <= 0) {
+        return;
+    }
+    bindUnit0(it->second);
+    GLFormat f = glFormatFor(desc.format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, desc.width, rowCount, f.format, f.type, pixels);
 }
 
 void GLES2RenderBackend::setTextureFilter(uint32_t id, bool linear) {

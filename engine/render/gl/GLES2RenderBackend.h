@@ -9,7 +9,8 @@ namespace engine {
 
 // The real back end: draws the renderer's batches with OpenGL ES 2.0 on whatever context is
 // current (a window's, or a headless EGL pbuffer). Quads stream through one vertex buffer
-// used as a ring and orphaned when full or at the start of a frame; a static index buffer
+// used as a ring across frames and orphaned only when full (a fresh store of megabytes every
+// frame costs Mesa milliseconds of the main thread's time); a static index buffer
 // holds the two triangles of every quad (0-1-2, 3-2-1), so each batch is one glDrawElements.
 // Design points reach clip space through the frame's designToPixels transform and the frame
 // size. Create, use and destroy it with its context current.
@@ -32,6 +33,8 @@ public:
 
     bool createTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     void updateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    void updateTextureRows(uint32_t id, const TextureDesc& desc, int firstRow, int rowCount,
+                           const void* pixels) override;
     void setTextureFilter(uint32_t id, bool linear) override;
     void destroyTexture(uint32_t id) override;
     void bindTexture(int unit, uint32_t texture) override;
