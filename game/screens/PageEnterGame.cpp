@@ -40,6 +40,9 @@ namespace {
 
 using namespace engine;
 
+// The currency bar draws above the panel and the grid.
+constexpr int kCurrencyBarZOrder = 1;
+
 constexpr int kLevelEntryScreen = 4;
 constexpr const char* kPanelPicture = "p6-02.png1";
 constexpr const char* kClosePicture = "p6-01.png1";
@@ -146,7 +149,8 @@ bool PageEnterGame::init() {
     data->curScreen = kLevelEntryScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
-        addChild(currencyBar);
+        // Above the panel, so nothing covers its counters.
+        addChild(currencyBar, kCurrencyBarZOrder);
     }
 
     panel = engine::Layer::create();
