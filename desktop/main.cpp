@@ -7,7 +7,8 @@
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
 // tall frame on a small desktop, F3 turns the window between landscape and portrait. Two
 // development aids: F4 turns the rect hints on and off (a click then logs which code made the
-// node under it), F5 shows or hides the scan line grid.
+// node under it), F5 shows or hides the scan line grid. --safe-inset L,T,R,B keeps every
+// touchable out of a cut-out along the frame's edges (frame pixels), as a notched phone needs.
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -37,6 +38,7 @@
 #include "game/app/AppDelegate.h"
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
+#include "qvos/ui/qv_safe_area.h"
 #include "qvos/ui/qv_screen.h"
 #include "samples/SampleApplication.h"
 
@@ -59,6 +61,7 @@ struct Options {
     int loseContextAt = 0;  // frame at which a lost context is simulated; 0 never
     bool sample = false;    // the engine sample instead of the game
     std::string resources = ZORBLIX_RES_DIR;
+    QvSafeInset inset;  // a cut-out to keep touchables out of, in frame pixels
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -88,6 +91,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.sample = true;
         } else if (arg == "--resources" && i + 1 < argc) {
             options.resources = argv[++i];
+        } else if (arg == "--safe-inset" && i + 1 < argc) {
+            if (!qv_safeInsetParse(argv[++i], &options.inset))
+                return false;
         } else {
             return false;
         }
@@ -329,7 +335,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--frames N] [--screenshot FILE.png] [--lose-context-at N] "
-                     "[--sample | --resources DIR]\n",
+                     "[--sample | --resources DIR] [--safe-inset L,T,R,B]\n",
                      argv[0]);
         return 2;
     }
@@ -375,6 +381,7 @@ int main(int argc, char** argv) {
             app = std::move(sampleApp);
         } else {
             FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
+            qv_safeInsetSet(options.inset);
             app = std::make_unique<AppDelegate>();
             if (!app->finishLaunching()) {
                 startError =
