@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
 #include "qvos/ui/QvScene.h"
+#include "qvos/ui/qv_safe_area.h"
 #include "qvos/ui/qv_scene.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct CaptureOptions {
     int frames = 150;
     int width = 1280;
     int height = 720;
+    QvSafeInset inset;
 };
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options) {
@@ -47,6 +49,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options) {
                 return false;
             }
             options.frames = static_cast<int>(frames);
+        } else if (arg == "--safe-inset" && hasValue) {
+            if (!qv_safeInsetParse(argv[++i], &options.inset)) {
+                return false;
+            }
         } else if (arg == "--size" && hasValue) {
             char tail = 0;
             if (std::sscanf(argv[++i], "%dx%d%c", &options.width, &options.height, &tail) != 2 ||
@@ -74,7 +80,7 @@ int screenCaptureMain(int argc, char** argv) {
     if (!parseCaptureOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s --screen NAME [--out FILE.png] [--frames N] [--size WxH] "
-                     "[--resources DIR]\nscreens:\n",
+                     "[--resources DIR] [--safe-inset L,T,R,B]\nscreens:\n",
                      argv[0]);
         for (const CaptureScreen& screen : captureScreens()) {
             std::fprintf(stderr, "  %-12s %s\n", screen.name.c_str(), screen.what.c_str());
@@ -90,6 +96,7 @@ int screenCaptureMain(int argc, char** argv) {
         std::fprintf(stderr, "screen capture: no headless EGL context: %s\n", error.c_str());
         return 1;
     }
+    qv_safeInsetSet(options.inset);
     Director& director = run->director();
 
     int status = 0;

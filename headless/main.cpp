@@ -4,7 +4,8 @@
 // taps the sample's PLAY button halfway through (a slide transition to the second scene) and,
 // when the run is long enough, BACK later on. It can save the last frame as a PNG and prints
 // what it ran. With --board-check it runs the round board's layout check instead
-// (BoardCheck.h); with --screen it takes a screenshot of a menu screen (ScreenCapture.h);
+// (BoardCheck.h), with --layout-check that of every screen on every frame shape
+// (LayoutCheck.h); with --screen it takes a screenshot of a menu screen (ScreenCapture.h);
 // with --round it plays a round of the game (RoundPreview.h); with --autoplay a bot plays
 // the whole game (Autoplay.h).
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "Autoplay.h"
 #include "BoardCheck.h"
+#include "LayoutCheck.h"
 #include "PreviewRenderBackend.h"
 #include "RoundPreview.h"
 #include "ScreenCapture.h"
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc >= 2 && std::strcmp(argv[1], "--board-check") == 0) {
         return boardCheckMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--layout-check") == 0) {
+        return layoutCheckMain(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--round") == 0) {
         return roundPreviewMain(argc, argv);
