@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -403,6 +405,41 @@ TEST_F(PageGameTest, OnTheDesignAnd19To9ScreensTheRoundKeepsItsSize) {
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->getScale(), 1.f);
         EXPECT_EQ(page->getPosition(), Vec2::ZERO);
+    }
+}
+
+TEST_F(PageGameTest, TheCelebrationJumpersNeverRunIntoEachOtherNorLeaveTheScreen) {
+    for (const engine::Size frame : {engine::Size{1280.f, 720.f}, engine::Size{960.f, 720.f}}) {
+        SCOPED_TRACE(frame.width);
+        useFrameSize(frame);
+        PageGame* page = showRound(45);
+        ASSERT_NE(page, nullptr);
+        const std::vector<engine::Node*> before = page->getChildren();
+        page->winAction(2);
+        stepSeconds(4.1f);  // all three have come
+        std::vector<QvSprite*> jumpers;
+        for (engine::Node* child : page->getChildren()) {
+            auto* sprite = dynamic_cast<QvSprite*>(child);
+            if (sprite && std::find(before.begin(), before.end(), child) == before.end() &&
+                sprite->getAnchorPoint() == Vec2(0.5f, 0.f)) {
+                jumpers.push_back(sprite);
+            }
+        }
+        ASSERT_EQ(jumpers.size(), 3u);
+        const engine::Rect visible = qv_vsRect();
+        // Two full jump cycles (there and back, 2 s each), frame by frame.
+        for (int f = 0; f < 240 && !HasFailure(); ++f) {
+            harness().step();
+            for (size_t a = 0; a < jumpers.size(); ++a) {
+                const engine::Rect box = jumpers[a]->getBoundingBox();
+                EXPECT_GE(box.getMinX(), visible.getMinX()) << "jumper " << a << ", frame " << f;
+                EXPECT_LE(box.getMaxX(), visible.getMaxX()) << "jumper " << a << ", frame " << f;
+                for (size_t b = a + 1; b < jumpers.size(); ++b) {
+                    EXPECT_FALSE(box.intersectsRect(jumpers[b]->getBoundingBox()))
+                        << "jumpers " << a << " and " << b << ", frame " << f;
+                }
+            }
+        }
     }
 }
 
