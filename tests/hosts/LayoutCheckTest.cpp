@@ -1,4 +1,4 @@
-// The layout check of the headless host on the build's own pack: every screen on every frame
+// The layout check of the headless host on the build's own pack: every screen on each frame
 // shape passes (buttons and lane cells on screen and apart, labels and the currency bar's
 // counters uncovered), its table names every screen and shape, and it leaves a screenshot of
 // each and a contact sheet per shape. With a cut-out inset the touchables stay out of it.
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Shape {
     int width, height;
     std::string label() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.label();
+}
 
 const std::vector<std::string> kScreens = {"main", "help",  "bag",      "grid",
                                            "entry", "daily", "round",    "midround",
@@ -45,40 +50,41 @@ std::string rowOf(const std::string& output, const std::string& screen) {
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
 }
 
-TEST(LayoutCheckTest, EveryScreenPassesOnEveryPhoneAndTabletShape) {
-    const std::vector<Shape> shapes = {{1280, 720},  {960, 720},  {1920, 1200},
-                                       {2340, 1080}, {2520, 1080}, {2160, 1440}};
-    const std::string dir = freshDir("all");
-    const HostRun run = runCheck(dir, "");
+// One shape per case, so that the cases run side by side and each stays short under the
+// sanitizers.
+class LayoutCheckShapeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LayoutCheckShapeTest, EveryScreenPasses) {
+    const Shape shape = GetParam();
+    const std::string dir = freshDir(shape.label());
+    const HostRun run = runCheck(dir, "--shapes " + shape.label());
     if (run.output.find("no headless EGL context") != std::string::npos) {
         GTEST_SKIP() << run.output;
     }
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find(" FAIL "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("| screen | " + shape.label() + " |"), std::string::npos)
+        << run.output;
     for (const std::string& screen : kScreens) {
-        const std::string row = rowOf(run.output, screen);
-        size_t passes = 0;
-        for (size_t at = row.find("| pass"); at != std::string::npos;
-             at = row.find("| pass", at + 1)) {
-            ++passes;
-        }
-        EXPECT_EQ(passes, shapes.size()) << screen << ": " << row;
-        for (const Shape& shape : shapes) {
-            engine::Image image;
-            const std::string png = dir + "/" + screen + "-" + shape.label() + ".png";
-            ASSERT_TRUE(image.initWithImageFile(png)) << png;
-            EXPECT_EQ(image.getWidth(), shape.width) << png;
-            EXPECT_EQ(image.getHeight(), shape.height) << png;
-            EXPECT_GT(distinctColours(image, 37), 50u) << png << " shows nearly nothing";
-        }
+        EXPECT_EQ(rowOf(run.output, screen), "| " + screen + " | pass |") << run.output;
+        engine::Image image;
+        const std::string png = dir + "/" + screen + "-" + shape.label() + ".png";
+        ASSERT_TRUE(image.initWithImageFile(png)) << png;
+        EXPECT_EQ(image.getWidth(), shape.width) << png;
+        EXPECT_EQ(image.getHeight(), shape.height) << png;
+        EXPECT_GT(distinctColours(image, 37), 50u) << png << " shows nearly nothing";
     }
-    for (const Shape& shape : shapes) {
-        engine::Image sheet;
-        EXPECT_TRUE(sheet.initWithImageFile(dir + "/sheet-" + shape.label() + ".png"))
-            << shape.label();
-    }
+    engine::Image sheet;
+    EXPECT_TRUE(sheet.initWithImageFile(dir + "/sheet-" + shape.label() + ".png"));
     std::filesystem::remove_all(dir);
 }
+
+// 16:9 (the design), 4:3, 16:10, 19.5:9, 21:9 and a 3:2 tablet.
+INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, LayoutCheckShapeTest,
+                         ::testing::Values(Shape{1280, 720}, Shape{960, 720}, Shape{1920, 1200},
+                                           Shape{2340, 1080}, Shape{2520, 1080},
+                                           Shape{2160, 1440}),
+                         [](const auto& info) { return "shape" + info.param.label(); });
 
 TEST(LayoutCheckTest, TouchablesStayOutOfACutOutInset) {
     // A notch of 300 frame pixels on the left of a 19.5:9 phone and a strip at the bottom: the
