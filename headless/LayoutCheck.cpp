@@ -17,6 +17,8 @@
 #include "CaptureScreens.h"
 #include "ContactSheet.h"
 #include "GameRun.h"
+#include "HeadlessCommandLine.h"
+#include "ScreenCaptureCommand.h"
 #include "ScreenLayoutCheck.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -24,7 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
-#include "qvos/ui/qv_safe_area.h"
+#include "qvos/core/qv_safe_area.h"
 
 namespace {
 
@@ -44,79 +46,6 @@ struct Shape {
 const std::vector<Shape> kShapes = {{1280, 720},  {960, 720},  {1920, 1200},
                                     {2340, 1080}, {2520, 1080}, {2160, 1440}};
 
-struct Options {
-    std::string outDir;
-    std::string resources = ZORBLIX_RES_DIR;
-    QvSafeInset inset;
-    std::vector<Shape> shapes = kShapes;
-    std::vector<std::string> screens;
-    size_t jobs = 2;  // runs at once
-};
-
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) {
-        parts.push_back(part);
-    }
-    return parts;
-}
-
-bool parseShapes(const std::string& text, std::vector<Shape>& shapes) {
-    shapes.clear();
-    for (const std::string& part : splitAtCommas(text)) {
-        Shape shape{};
-        char tail = 0;
-        if (std::sscanf(part.c_str(), "%dx%d%c", &shape.width, &shape.height, &tail) != 2 ||
-            shape.width < 64 || shape.height < 64 || shape.width > 4096 || shape.height > 4096) {
-            return false;
-        }
-        shapes.push_back(shape);
-    }
-    return !shapes.empty();
-}
-
-bool parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--layout-check" && hasValue) {
-            o.outDir = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            o.resources = argv[++i];
-        } else if (arg == "--safe-inset" && hasValue) {
-            if (!qv_safeInsetParse(argv[++i], &o.inset)) {
-                return false;
-            }
-        } else if (arg == "--shapes" && hasValue) {
-            if (!parseShapes(argv[++i], o.shapes)) {
-                return false;
-            }
-        } else if (arg == "--jobs" && hasValue) {
-            const int jobs = std::atoi(argv[++i]);
-            if (jobs < 1 || jobs > 16) {
-                return false;
-            }
-            o.jobs = static_cast<size_t>(jobs);
-        } else if (arg == "--screens" && hasValue) {
-            o.screens = splitAtCommas(argv[++i]);
-        } else {
-            return false;
-        }
-    }
-    if (o.screens.empty()) {
-        for (const CaptureScreen& screen : captureScreens()) {
-            o.screens.push_back(screen.name);
-        }
-    }
-    for (const std::string& name : o.screens) {
-        if (!findCaptureScreen(name)) {
-            return false;
-        }
-    }
-    return !o.outDir.empty();
-}
-
 // The part of the design area on screen and outside the inset, from the GL view alone.
 Rect usableRect(const GLView& view, const QvSafeInset& inset) {
     const Rect visible = view.getVisibleRect();
@@ -132,7 +61,7 @@ enum class Outcome { kPassed, kFailed, kNotShown };
 // (its picture registry, the loaded sheets) that a second game in the same process would
 // find stale, so every run is a child process. It prints its faults, saves the frame and
 // exits with 0 (passed), 1 (faults found) or 2 (not shown). Returns the child, or -1.
-pid_t startRun(const Options& o, const Shape& shape, const CaptureScreen& screen,
+pid_t startRun(const HeadlessOptions& o, const Shape& shape, const CaptureScreen& screen,
                const std::string& file) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -145,8 +74,12 @@ pid_t startRun(const Options& o, const Shape& shape, const CaptureScreen& screen
     }
     int status = 2;
     std::string error;
-    std::unique_ptr<GameRun> run =
-        GameRun::open("layout", shape.width, shape.height, o.resources, &error);
+    GameRun::Settings settings;
+    settings.name = "layout";
+    settings.width = shape.width;
+    settings.height = shape.height;
+    settings.resources = o.resources;
+    std::unique_ptr<GameRun> run = GameRun::open(settings, &error);
     if (!run) {
         std::fprintf(stderr, "layout check: no headless EGL context: %s\n", error.c_str());
         std::fflush(nullptr);
@@ -210,31 +143,44 @@ Outcome finishRun(pid_t child) {
 
 }  // namespace
 
-int layoutCheckMain(int argc, char** argv) {
-    Options o;
-    if (!parseOptions(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: %s --layout-check DIR [--resources RES] [--safe-inset L,T,R,B] "
-                     "[--shapes WxH,...] [--screens NAME,...] [--jobs N]\n",
-                     argv[0]);
-        return 2;
+int runLayoutCheck(const HeadlessOptions& given) {
+    HeadlessOptions o = given;
+    std::vector<Shape> shapes = kShapes;
+    if (!o.shapes.empty()) {
+        shapes.clear();
+        for (const FrameShape& f : o.shapes) {
+            shapes.push_back({f.width, f.height});
+        }
     }
+    if (o.screens.empty()) {
+        for (const CaptureScreen& screen : captureScreens()) {
+            o.screens.push_back(screen.name);
+        }
+    }
+    for (const std::string& name : o.screens) {
+        if (!findCaptureScreen(name)) {
+            std::fprintf(stderr, "zorblix_headless: no screen \"%s\"\n", name.c_str());
+            printCaptureScreens();
+            return 2;
+        }
+    }
+    const size_t jobs = static_cast<size_t>(std::max(1, o.jobs));
     std::error_code ignored;
-    std::filesystem::create_directories(o.outDir, ignored);
+    std::filesystem::create_directories(o.out, ignored);
 
     // results[screen][shape]
     std::vector<std::vector<const char*>> results(o.screens.size());
     bool allPassed = true;
-    for (const Shape& shape : o.shapes) {
+    for (const Shape& shape : shapes) {
         ContactSheet sheet(shape.width, shape.height);
         std::vector<pid_t> runs(o.screens.size(), -1);
         auto fileOf = [&](size_t s) {
-            return o.outDir + "/" + o.screens[s] + "-" + shape.label() + ".png";
+            return o.out + "/" + o.screens[s] + "-" + shape.label() + ".png";
         };
         // Up to `jobs` runs at once; results are taken in screen order.
         size_t started = 0;
         for (size_t s = 0; s < o.screens.size(); ++s) {
-            while (started < o.screens.size() && started < s + o.jobs) {
+            while (started < o.screens.size() && started < s + jobs) {
                 runs[started] = startRun(o, shape, *findCaptureScreen(o.screens[started]),
                                          fileOf(started));
                 ++started;
@@ -249,7 +195,7 @@ int layoutCheckMain(int argc, char** argv) {
                                                                : "ERROR");
             allPassed = allPassed && outcome == Outcome::kPassed;
         }
-        const std::string file = o.outDir + "/sheet-" + shape.label() + ".png";
+        const std::string file = o.out + "/sheet-" + shape.label() + ".png";
         if (!sheet.save(file)) {
             std::fprintf(stderr, "layout check: cannot write %s\n", file.c_str());
             allPassed = false;
@@ -258,11 +204,11 @@ int layoutCheckMain(int argc, char** argv) {
 
     std::printf("\nlayout check (inset %d,%d,%d,%d frame pixels)\n| screen |", o.inset.left,
                 o.inset.top, o.inset.right, o.inset.bottom);
-    for (const Shape& shape : o.shapes) {
+    for (const Shape& shape : shapes) {
         std::printf(" %s |", shape.label().c_str());
     }
     std::printf("\n|---|");
-    for (size_t i = 0; i < o.shapes.size(); ++i) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
         std::printf("---|");
     }
     std::printf("\n");

@@ -7,8 +7,10 @@
 // as outDir/<screen>-<W>x<H>.png, with one contact sheet of all screens per shape
 // (outDir/sheet-<W>x<H>.png). Prints every fault and a table of screen × shape.
 //
-// Command line: "--layout-check DIR [--resources RES] [--safe-inset L,T,R,B]
-// [--shapes WxH,WxH...] [--screens NAME,NAME...] [--jobs N]" (N runs at once, 2 by default). The inset is a cut-out in frame pixels
-// that no touchable may reach into. Returns 0 when every screen passed on every shape, 1 when
-// one failed or could not be shown, 2 for a bad command line.
-int layoutCheckMain(int argc, char** argv);
+// The command line (HeadlessCommandLine.h): "--layout-check DIR [--resources RES]
+// [--safe-inset L,T,R,B] [--shapes WxH,...] [--screens NAME,...] [--jobs N]" (N runs at once, 2
+// by default). The inset is a cut-out in frame pixels that no touchable may reach into.
+// Returns 0 when every screen passed on every shape, 1 when one failed or could not be shown,
+// 2 for an unknown screen.
+struct HeadlessOptions;
+int runLayoutCheck(const HeadlessOptions& options);

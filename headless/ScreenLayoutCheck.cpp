@@ -17,7 +17,6 @@
 #include "game/app/TouchLayer.h"
 #include "game/board/BoardCell.h"
 #include "game/board/TouchRules.h"
-#include "game/round/CellLayout.h"
 #include "game/round/PageGame.h"
 #include "game/screens/BoardLayer.h"
 #include "qvos/ui/QvLabel.h"
@@ -290,7 +289,7 @@ std::vector<std::string> ScreenLayoutCheck::run(Scene* scene) {
         for (int tag = 1; tag <= board_cell::kCells; ++tag) {
             const DesignPoint c = targets.cellPos(tag);
             const DesignSize size = targets.targetSize(board_cell::laneOf(tag));
-            const float s = cell_layout::rowScale(board_cell::rowOf(tag));
+            const float s = board_cell::rowScale(board_cell::rowOf(tag));
             const Rect local{c.x - size.width * s / 2.f, c.y - size.height * s / 2.f,
                              size.width * s, size.height * s};
             touchables.push_back({"lane cell " + std::to_string(tag), toWorld.apply(local)});

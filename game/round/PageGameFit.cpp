@@ -4,7 +4,6 @@
 
 #include "game/app/ScreenFit.h"
 #include "game/board/BoardCell.h"
-#include "game/round/CellLayout.h"
 #include "game/round/PageGame.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvSprite.h"
@@ -31,7 +30,7 @@ void PageGame::fitToScreen() {
     const TouchTargets& targets = touch_->targets();
     for (int tag = 1; tag <= board_cell::kCells; ++tag) {
         const float half = targets.targetSize(board_cell::laneOf(tag)).height *
-                           cell_layout::rowScale(board_cell::rowOf(tag)) / 2.f;
+                           board_cell::rowScale(board_cell::rowOf(tag)) / 2.f;
         take(targets.cellPos(tag).y - half, targets.cellPos(tag).y + half);
     }
     float scale = 1.f;

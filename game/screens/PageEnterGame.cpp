@@ -40,10 +40,9 @@ namespace {
 
 using namespace engine;
 
-// The currency bar draws above the panel and the grid.
+// The currency bar draws above the panel.
 constexpr int kCurrencyBarZOrder = 1;
 
-constexpr int kLevelEntryScreen = 4;
 constexpr const char* kPanelPicture = "p6-02.png1";
 constexpr const char* kClosePicture = "p6-01.png1";
 constexpr const char* kPlatePicture = "p6-03.png1";
@@ -146,7 +145,7 @@ bool PageEnterGame::init() {
     addBackground();
 
     PageData* data = PageData::getInstance();
-    data->curScreen = kLevelEntryScreen;
+    data->curScreen = PageData::kLevelEntryScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
         // Above the panel, so nothing covers its counters.

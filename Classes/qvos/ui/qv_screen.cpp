@@ -9,7 +9,7 @@
 #include "engine/director/GLView.h"
 #include "engine/director/WindowFrame.h"
 #include "qvos/core/qv_string.h"
-#include "qvos/ui/qv_safe_area.h"
+#include "qvos/core/qv_safe_area.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cut-out inset: its text form as hosts take it on the command line, and the visible
 // area the layout functions report once it is set (the strips converted from frame pixels to
 // design points and left out), with png1 pictures mapped inside it.
-#include "qvos/ui/qv_safe_area.h"
+#include "qvos/core/qv_safe_area.h"
 
 #include <gtest/gtest.h>
 
