@@ -14,7 +14,17 @@ OptionParser makeParser(DesktopOptions& o) {
         .flag("--help-screen", &o.help, "open on the help screen instead of the main menu")
         .number("--freeze-at", &o.freezeAt, 1, kMaxFrames, "N",
                 "pause the director from frame N, so the screen stands still")
-        .text("--resources", &o.resources, "DIR", "the packed resources to read");
+        .text("--resources", &o.resources, "DIR", "the packed resources to read")
+        .custom(
+            "--safe-inset", "L,T,R,B",
+            [&o](const std::string& text, std::string* error) {
+                if (!qv_safeInsetParse(text, &o.inset)) {
+                    *error = "four whole numbers of frame pixels, 0 to 4096";
+                    return false;
+                }
+                return true;
+            },
+            "a cut-out along the left, top, right and bottom edges to keep touchables out of");
     return parser;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "qvos/core/qv_safe_area.h"
+
 struct DesktopOptions {
     int frames = 0;  // 0: until the window is closed
     std::string screenshot;
@@ -13,6 +15,7 @@ struct DesktopOptions {
     bool help = false;      // open on the help screen instead of the main menu
     int freezeAt = 0;       // frame from which the director is paused (nothing moves); 0 never
     std::string resources;  // the build's packed resources when not given
+    QvSafeInset inset;      // a cut-out to keep touchables out of, in frame pixels
 };
 
 // Reads argv[1..]: true with `options` filled in, or false with `error` naming what is wrong.

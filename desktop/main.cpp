@@ -9,7 +9,8 @@
 // development aids: F4 turns the rect hints on and off (a click then logs which code made the
 // node under it), F5 shows or hides the scan line grid. The framework's dialogs are drawn over
 // the game (MessageBoxOverlay.h), printed, and answered with a click on their buttons or with Y
-// or N (DesktopDialogs.h).
+// or N (DesktopDialogs.h). --safe-inset L,T,R,B keeps every touchable out of a cut-out along
+// the frame's edges (frame pixels), as a notched phone needs.
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
             app = std::move(sampleApp);
         } else {
             FileUtils::getInstance()->setSearchPaths({options.resources + "/"});
+            qv_safeInsetSet(options.inset);
             app = std::make_unique<AppDelegate>();
             if (!app->finishLaunching()) {
                 startError =

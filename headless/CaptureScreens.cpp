@@ -77,6 +77,17 @@ const std::vector<CaptureScreen>& captureScreens() {
              qv_sceneReplace(PageLevelBag::createScene(), true);
              step(90);
          }},
+        {"round", "a round of level 45 as it starts, in its countdown",
+         [](const auto&) {
+             PageData::getInstance()->curLevel = 45;
+             qv_sceneReplace(PageGame::createScene(), true);
+         }},
+        {"midround", "a round of level 45 ten seconds in, the board filling up",
+         [](const auto& step) {
+             PageData::getInstance()->curLevel = 45;
+             qv_sceneReplace(PageGame::createScene(), true);
+             step(60 * 10);
+         }},
         {"pause", "the pause screen over a round of level 45 played for a few seconds",
          [](const auto& step) {
              PageData::getInstance()->curLevel = 45;

@@ -26,7 +26,7 @@ const std::vector<ModeRow>& modeTable() {
         {HeadlessMode::Sample, "--sample", {"--frames", "--size", "--screenshot", "--null"}, 120},
         {HeadlessMode::Screen,
          "--screen",
-         {"--out", "--frames", "--size", "--null", "--resources"},
+         {"--out", "--frames", "--size", "--null", "--resources", "--safe-inset"},
          150},
         {HeadlessMode::Round,
          "--round",
@@ -37,6 +37,10 @@ const std::vector<ModeRow>& modeTable() {
          {"--levels", "--out", "--size", "--seed", "--null", "--resources", "--measure"},
          0},
         {HeadlessMode::BoardCheck, "--board-check", {"--resources", "--group"}, 0},
+        {HeadlessMode::LayoutCheck,
+         "--layout-check",
+         {"--resources", "--safe-inset", "--shapes", "--screens", "--jobs"},
+         0},
     };
     return rows;
 }
@@ -68,6 +72,39 @@ bool readTaps(const std::string& text, std::vector<ScriptedTap>* taps, std::stri
         at = comma + 1;
     }
     *taps = std::move(read);
+    return true;
+}
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        if (comma > at) {
+            parts.push_back(text.substr(at, comma - at));
+        }
+        at = comma + 1;
+    }
+    return parts;
+}
+
+bool readShapes(const std::string& text, std::vector<FrameShape>* shapes, std::string* error) {
+    std::vector<FrameShape> read;
+    for (const std::string& item : splitAtCommas(text)) {
+        const size_t x = item.find('x');
+        long width = 0, height = 0;
+        if (x == std::string::npos || !parseWholeNumber(item.substr(0, x), 64, 4096, &width) ||
+            !parseWholeNumber(item.substr(x + 1), 64, 4096, &height)) {
+            read.clear();
+            break;
+        }
+        read.push_back({static_cast<int>(width), static_cast<int>(height)});
+    }
+    if (read.empty()) {
+        *error = "a list WxH,... of frame sizes from 64 to 4096 pixels";
+        return false;
+    }
+    *shapes = std::move(read);
     return true;
 }
 
@@ -154,7 +191,47 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
             "the autoplay's random seed")
         .flag("--measure", &o.measure,
               "frame times, texture and resident memory and overdraw, printed as figures")
-        .number("--group", &o.group, 1, 10, "N", "the board check's level group");
+        .number("--group", &o.group, 1, 10, "N", "the board check's level group")
+        .custom(
+            "--layout-check", "DIR",
+            [&o, mode](const std::string& dir, std::string* error) {
+                if (dir.empty()) {
+                    *error = "a folder";
+                    return false;
+                }
+                mode(HeadlessMode::LayoutCheck);
+                o.out = dir;
+                return true;
+            },
+            "the layout check of every screen on phone and tablet shapes, pictures into DIR")
+        .custom(
+            "--safe-inset", "L,T,R,B",
+            [&o](const std::string& text, std::string* error) {
+                if (!qv_safeInsetParse(text, &o.inset)) {
+                    *error = "four whole numbers of frame pixels, 0 to 4096";
+                    return false;
+                }
+                return true;
+            },
+            "a cut-out along the left, top, right and bottom edges to keep touchables out of")
+        .custom(
+            "--shapes", "WxH,...",
+            [&o](const std::string& text, std::string* error) {
+                return readShapes(text, &o.shapes, error);
+            },
+            "the frame shapes the layout check runs on")
+        .custom(
+            "--screens", "NAME,...",
+            [&o](const std::string& text, std::string* error) {
+                o.screens = splitAtCommas(text);
+                if (o.screens.empty()) {
+                    *error = "screen names separated by commas";
+                    return false;
+                }
+                return true;
+            },
+            "the screens the layout check shows (every one by default)")
+        .number("--jobs", &o.jobs, 1, 16, "N", "layout-check runs at once (default 2)");
     return parser;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "qvos/core/qv_safe_area.h"
+
 enum class HeadlessMode {
     Game,        // the game from its start for a number of frames (the default)
     Sample,      // --sample: the engine sample scene, tapped like a player would
@@ -18,6 +20,13 @@ enum class HeadlessMode {
     Round,       // --round LEVEL: a round of the game, played or scripted
     Autoplay,    // --autoplay: a bot plays the whole game through taps
     BoardCheck,  // --board-check DIR: the round board's layout check
+    LayoutCheck,  // --layout-check DIR: every screen's layout check on several frame shapes
+};
+
+// A frame size in pixels, for the layout check's --shapes.
+struct FrameShape {
+    int width = 0;
+    int height = 0;
 };
 
 // One tap of a scripted round: lane 0..2 at a frame.
@@ -43,6 +52,10 @@ struct HeadlessOptions {
     unsigned seed = 1;
     bool measure = false;  // --measure: the autoplay's frame meter and its figures
     int group = 1;  // --group: the board check's level group
+    QvSafeInset inset;  // --safe-inset: a cut-out in frame pixels no touchable may reach into
+    std::vector<FrameShape> shapes;    // --shapes: the layout check's (its own six by default)
+    std::vector<std::string> screens;  // --screens: the layout check's (every screen by default)
+    int jobs = 2;                      // --jobs: layout-check runs at once
 };
 
 // Reads argv[1..]: true with `options` filled in (defaults applied), or false with `error`

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
 #include "qvos/ui/QvScene.h"
+#include "qvos/core/qv_safe_area.h"
 #include "qvos/ui/qv_scene.h"
 
 namespace {
@@ -43,6 +44,7 @@ int runScreenCapture(const HeadlessOptions& options) {
     if (!run) {
         return 1;
     }
+    qv_safeInsetSet(options.inset);
     Director& director = run->director();
 
     int status = 0;

@@ -2,7 +2,8 @@
 // headless EGL pbuffer or (with --null) on the null renderer. One command line names the mode
 // (HeadlessCommandLine.h): by default the game from its start; --sample the engine sample;
 // --screen a screenshot of one screen; --round a round of a level; --autoplay a bot playing
-// the whole game; --board-check the round board's layout check. Bad command lines end with
+// the whole game; --board-check the round board's layout check; --layout-check that of every
+// screen on phone and tablet shapes (LayoutCheck.h). Bad command lines end with
 // status 2, a line naming what is wrong and the usage.
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "BoardCheck.h"
 #include "GameCommand.h"
 #include "HeadlessCommandLine.h"
+#include "LayoutCheck.h"
 #include "RoundPreviewCommand.h"
 #include "SampleCommand.h"
 #include "ScreenCaptureCommand.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
             return runAutoplay(options);
         case HeadlessMode::BoardCheck:
             return runBoardCheck(options.resources, options.out, options.group);
+        case HeadlessMode::LayoutCheck:
+            return runLayoutCheck(options);
     }
     return 2;
 }

@@ -46,6 +46,7 @@ public:
     const Candy* selectedCandy() const;
     bool isLaneHighlighted(int lane) const { return highlighted_[lane]; }
     bool advanceTipPending() const { return advanceTipPending_; }
+    const TouchTargets& targets() const { return targets_; }
 
 private:
     int selectedLane() const;

@@ -30,6 +30,8 @@ public:
     // The screen position of cell `tag` (1..27).
     DesignPoint cellPos(int tag) const { return cellPos_[tag - 1]; }
     float centreX() const { return centreX_; }
+    // The unscaled size of lane `lane`'s target (0..2).
+    DesignSize targetSize(int lane) const { return targetSize_[lane]; }
     // Whether the target of cell `tag` contains `point`: a rectangle centred on the cell, the
     // lane's picture size times the row's scale, edges included.
     bool contains(int tag, DesignPoint point) const;

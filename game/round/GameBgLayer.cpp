@@ -23,6 +23,9 @@ namespace {
 
 using namespace engine;
 
+// What the road carries besides the candies is drawn see-through.
+constexpr unsigned char kOnRoadOpacity = 110;
+
 constexpr int kMoverZOrder = 5;
 constexpr float kMoverScale = 0.4f;
 constexpr float kMoverSeconds = 10.f;
@@ -83,6 +86,8 @@ void GameBgLayer::buildBackground(int level) {
     background = QvSprite::create("p8-01.png");
     addChild(background, -100);
     levelPicture = QvSprite::create(groupPicture());
+    // Painted faintly on the road, so it reads as scenery and not as a piece to play.
+    levelPicture->setOpacity(kOnRoadOpacity);
     addChild(levelPicture, 0);
     road = QvSprite::create("p8-08.png1");
     addChild(road, -2);
@@ -228,6 +233,7 @@ void GameBgLayer::createFlowRoadBg() {
                                             : 0.f);
     const float targetY = farLeft.y - h * s / 2.f;
     decoration->setPosition(Vec2{startX, startY});
+    decoration->setOpacity(kOnRoadOpacity);  // scenery drifting up the road, not candies
     addChild(decoration, -1);
     decoration->runAction(
         Sequence::create(MoveTo::create(qv_randFloat(5.f, 6.f), Vec2{targetX, targetY}),

@@ -81,6 +81,7 @@ bool PageGame::init() {
     addThing();
     initProgress();
     createTouchDetectionCandy();
+    fitToScreen();
     board().createCandy();
     scheduleOnce([this](float) { round_->beginUpdate(); }, 0.f, "beginUpdate");
     schedule([this](float dt) { frame(dt); }, "roundFrame");
@@ -200,7 +201,8 @@ CandySprite* PageGame::spriteOf(const Candy& candy) const {
 // [SECTION] Touches and buttons
 
 bool PageGame::touchBegin(engine::Touch* touch) {
-    const Vec2 p = touch->getLocation();
+    // The cells are laid out in this layer, which a short screen shrinks (fitToScreen).
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
     return touch_->touchBegin(DesignPoint{p.x, p.y});
 }
 

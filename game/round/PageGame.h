@@ -109,6 +109,8 @@ private:
     void initProgress();
     void initScoreProgress(engine::Node* strip);
     void createTouchDetectionCandy();
+    // Shrinks the screen where a short visible area would cut its controls or cells.
+    void fitToScreen();
     void frame(float dt);
     CandySprite* spriteOf(const Candy& candy) const;
     void placeAtCell(engine::Node* node, int tag);

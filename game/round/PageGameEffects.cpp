@@ -116,7 +116,9 @@ void PageGame::flyParticle(int tag) {
     const Vec2 at = cellPos(tag);
     if (QvParticle* fly = oneShot("particle/fly.plist")) {
         fly->setPosition(at);
-        addChild(fly, kEffectZOrder);
+        // Under the control strip: the sparks sink into the score bar instead of hiding the
+        // score for half a second after every line.
+        addChild(fly, kControlZOrder - 1);
         fly->runAction(Sequence::create(DelayTime::create(0.1f),
                                         MoveTo::create(0.45f, scoreBar->getPosition())));
     }
@@ -338,8 +340,10 @@ void PageGame::winAction(int step) {
         float dx;
     };
     const Jumper jumpers[] = {
-        {0.f, Vec2{roadCorner[kNearLeft].x + 50.f, qv_vsY(0.1f)}, 150.f},
-        {2.f, Vec2{roadCorner[kNearRight].x - 50.f, qv_vsY(0.1f)}, -150.f},
+        // The two by the road's near corners stand just off the road and jump outwards, clear
+        // of each other and of the third, which jumps in the middle.
+        {0.f, Vec2{roadCorner[kNearLeft].x - 60.f, qv_vsY(0.1f)}, -130.f},
+        {2.f, Vec2{roadCorner[kNearRight].x + 60.f, qv_vsY(0.1f)}, 130.f},
         {4.f, Vec2{qv_vsCenter().x - 75.f, qv_vsY(0.25f)}, 150.f},
     };
     for (const Jumper& j : jumpers) {

@@ -39,6 +39,8 @@ constexpr const char* kDiamondParticle = "particle/daimond.plist";
 constexpr const char* kAmountFont = "fonts/j-32.fnt";
 constexpr const char* kClaimSound = "music/gold.wav";
 
+// The currency bar draws above the panel and the grid.
+constexpr int kCurrencyBarZOrder = 1;
 // Drawing order inside the panel.
 constexpr int kButtonZOrder = 2;
 constexpr int kAmountZOrder = 3;
@@ -51,6 +53,9 @@ const engine::Color4B kDimColour{125, 125, 125, 125};
 // Where the check mark and the amount sit, from the day button's centre.
 const Vec2 kCheckOffset{10.f, -8.f};
 const Vec2 kAmountOffset{10.f, -15.f};
+// The check mark's size, and how far its centre sits up and right of its place.
+constexpr float kCheckScale = 0.65f;
+const Vec2 kCheckShift{32.f, 36.f};
 // The diamond lands left of the counter, over the bar's diamond picture.
 constexpr float kLandingLeftOfLabel = 50.f;
 
@@ -145,7 +150,8 @@ bool PageDaily::init() {
     PageData::getInstance()->curScreen = PageData::kDailyScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
-        addChild(currencyBar);
+        // Above the panel, so nothing covers its counters.
+        addChild(currencyBar, kCurrencyBarZOrder);
     }
     addDecoration();
     addPanel();
@@ -210,6 +216,14 @@ void PageDaily::addDay(engine::Node* panelPicture, int day) {
     if (claimed) {
         QvSprite* check = QvSprite::create(kCheckPicture);
         check->setPosition(place + kCheckOffset);
+        // Smaller, and drawn up towards the button's corner, so the amount under it stays
+        // readable.
+        const engine::Size tick = check->getContentSize();
+        if (tick.width > 0.f && tick.height > 0.f) {
+            check->setScale(kCheckScale);
+            check->setAnchorPoint(Vec2{0.5f - kCheckShift.x / (tick.width * kCheckScale),
+                                       0.5f - kCheckShift.y / (tick.height * kCheckScale)});
+        }
         panel->addChild(check, kCheckZOrder);
     } else if (offered) {
         PageData::menuAction(button, 0.f);

@@ -40,6 +40,9 @@ namespace {
 
 using namespace engine;
 
+// The currency bar draws above the panel.
+constexpr int kCurrencyBarZOrder = 1;
+
 constexpr const char* kPanelPicture = "p6-02.png1";
 constexpr const char* kClosePicture = "p6-01.png1";
 constexpr const char* kPlatePicture = "p6-03.png1";
@@ -145,7 +148,8 @@ bool PageEnterGame::init() {
     data->curScreen = PageData::kLevelEntryScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
-        addChild(currencyBar);
+        // Above the panel, so nothing covers its counters.
+        addChild(currencyBar, kCurrencyBarZOrder);
     }
 
     panel = engine::Layer::create();
@@ -316,7 +320,12 @@ void PageEnterGame::startRound() {
     // The props are taken now; a second press during the wait must not take them again.
     inputEnabled = false;
     float delay = 0.f;
-    const Vec2 target = startButton_ ? startButton_->getPosition() : qv_vsCenter();
+    // The sparks fly in the screen layer between places in the panel, which a short screen
+    // shrinks (ScreenFit): their ends are taken to the screen layer's space.
+    auto inScreen = [this](const Vec2& inPanel) {
+        return convertToNodeSpace(panel->convertToWorldSpace(inPanel));
+    };
+    const Vec2 target = startButton_ ? inScreen(startButton_->getPosition()) : qv_vsCenter();
     for (int i = 0; i < kPropCount; ++i) {
         if (data->propCount[i] <= 0) {
             data->propTaken[i] = 0;
@@ -325,9 +334,12 @@ void PageEnterGame::startRound() {
         dealWithNum(i, -1, "-1");
         if (QvParticle* spark = QvParticle::create(kFlightParticle)) {
             const QvMenu* from = props_[i].button;
-            const Vec2 at = from ? from->getPosition() : target;
-            const float width = from ? from->getContentSize().width : 0.f;
-            spark->setPosition(at.x - kFlightStartFactor * width, at.y);
+            const Vec2 at =
+                from ? inScreen(Vec2{from->getPositionX() -
+                                         kFlightStartFactor * from->getContentSize().width,
+                                     from->getPositionY()})
+                     : target;
+            spark->setPosition(at);
             addChild(spark);
             spark->runAction(
                 Sequence::create(MoveTo::create(kFlightDuration, target), RemoveSelf::create()));

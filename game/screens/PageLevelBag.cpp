@@ -21,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
+#include "game/app/ScreenFit.h"
 #include "game/screens/BoardLayer.h"
 #include "game/screens/PageDaily.h"
 #include "game/screens/PageEnterGame.h"
@@ -42,6 +43,8 @@ namespace {
 using namespace engine;
 
 constexpr const char* kMenuMusic = "music/bg.mp3";
+// The currency bar draws above the panel and the grid.
+constexpr int kCurrencyBarZOrder = 1;
 constexpr const char* kBackPicture = "p2-01.png1";
 constexpr const char* kDailyPicture = "p3-11.png1";
 constexpr const char* kLockPicture = "p4-11.png";
@@ -97,7 +100,8 @@ bool PageLevelBag::init() {
     }
     data->curScreen = PageData::kLevelSelectionScreen;
     if (BoardLayer* bar = BoardLayer::create()) {
-        addChild(bar);
+        // Above the bags and the grid, so nothing covers its counters.
+        addChild(bar, kCurrencyBarZOrder);
     }
     addBackButton();
     // A bag out of range would build a grid beyond the last level.
@@ -135,6 +139,8 @@ void PageLevelBag::addBackButton() {
     }
     back->setMenuCallback([this](QvMenu* pressed) { menuClick(pressed); });
     addChild(back);
+    // Near the top corner, a short screen's layout would push its top edge off screen.
+    ScreenFit::keepInside(back);
     Vec2 target = back->getPosition();
     // Taller screens crop the sides less; the button then sits a little farther right.
     if (qv_vsHeight() / qv_vsWidth() > kTallRatio) {
@@ -155,6 +161,8 @@ void PageLevelBag::createView() {
     if (QvMenu* daily = QvMenu::createWithImage(kDailyPicture, "", "")) {
         daily->setMenuCallback([this](QvMenu* pressed) { dailyMenu(pressed); });
         bagLayer->addChild(daily);
+        // Near the top corner, a short screen's layout would push its top edge off screen.
+        ScreenFit::keepInside(daily);
         PageData::menuAction(daily, 0.f);
     }
 
@@ -163,6 +171,8 @@ void PageLevelBag::createView() {
         return;
     }
     pageView->setIndicatorPosition(qv_vsAt(0.5f, 0.07f));
+    // The daily panel's dimming covers the squares like the rest of the bag view.
+    pageView->setIndicatorAboveAll(false);
     pageView->appendPage(kBagCount);
     bagLayer->addChild(pageView);
     pageView->setPageViewDelegate(this);
@@ -347,6 +357,9 @@ void PageLevelBag::createLevel() {
     data->bagView = false;
     levelLayer = Layer::create();
     addChild(levelLayer);
+    // The rows stand at fixed design heights: on a screen shorter than the design the grid
+    // shrinks with the visible height, below the currency bar and above the bottom edge.
+    ScreenFit::fit(levelLayer);
     const Vec2 centre = qv_vsCenter();
     for (int r = 0; r < kLevelsPerBag / kGridColumns; ++r) {
         for (int j = -2; j <= 2; ++j) {

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionSpawn.h"
 #include "game/app/PageFlow.h"
 #include "game/app/PageScene.h"
+#include "game/app/ScreenFit.h"
 #include "game/screens/PageHelp.h"
 #include "game/screens/PageLevelBag.h"
 #include "game/state/PageData.h"
@@ -18,6 +19,7 @@
 #include "qvos/ui/QvParticle.h"
 #include "qvos/ui/QvPlayer.h"
 #include "qvos/ui/QvSprite.h"
+#include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_publisher.h"
 #include "qvos/ui/qv_screen.h"
 #include "qvos/ui/qv_share.h"
@@ -108,14 +110,20 @@ void PageMain::addButtons() {
     const float left = qv_vsX();
     const float right = qv_vsX() + qv_vsWidth();
     for (int k = 0; k < kButtonCount; ++k) {
-        QvMenu* button = QvMenu::createWithImage(qv_format("p1-%02d.png1", k + 4), "", "");
+        const std::string picture = qv_format("p1-%02d.png1", k + 4);
+        QvMenu* button = QvMenu::createWithImage(picture, "", "");
         if (!button) {
             continue;
         }
         button->setTag(k + 1);
         button->setMenuCallback([this](QvMenu* pressed) { onMenuClick(pressed); });
         addChild(button);
-        const Vec2 target = button->getPosition();
+        Vec2 target = button->getPosition();
+        if (ScreenFit::isShort()) {
+            // The layout squeezes heights on a short screen until the two buttons of a side
+            // touch; they keep their design distance from the screen's middle instead.
+            target.y = qv_vsCenter().y + qv_positionOfPng1InPack(picture).y - qv_dsCenter().y;
+        }
         if (k + 1 == kSoundTag) {
             soundOffMark = QvSprite::create(kSoundOffPicture);
             button->getParent()->addChild(soundOffMark, button->getLocalZOrder() + 1);

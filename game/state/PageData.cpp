@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scheduler/Scheduler.h"
+#include "game/app/ScreenFit.h"
 #include "game/state/SaveSlots.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_ini.h"
@@ -108,15 +109,18 @@ void PageData::layerAction(engine::Node* layer, int mode) {
     }
     const float originX = Director::getInstance().getVisibleOrigin().x;
     const float halfWidth = layer->getContentSize().width * 0.5f;
+    // A panel settles at the size that fits the visible height (1 on a 16:9 screen).
+    const float fit = ScreenFit::scale();
     if (mode == 1) {
         layer->setPosition(originX - halfWidth, 0.f);
         layer->setScale(0.f);
         layer->runAction(Sequence::create(
-            Spawn::create(MoveTo::create(0.3f, Vec2{0.f, 0.f}), ScaleTo::create(0.3f, 1.1f)),
-            ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1.f)));
+            Spawn::create(MoveTo::create(0.3f, ScreenFit::offset(fit)),
+                          ScaleTo::create(0.3f, 1.1f * fit)),
+            ScaleTo::create(0.2f, 0.9f * fit), ScaleTo::create(0.2f, fit)));
     } else if (mode == 2) {
         layer->runAction(
-            Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.1f, 1.f),
+            Sequence::create(ScaleTo::create(0.2f, 1.2f * fit), ScaleTo::create(0.1f, fit),
                              Spawn::create(MoveTo::create(0.3f, Vec2{originX + halfWidth, 0.f}),
                                            ScaleTo::create(0.3f, 0.f))));
     }

@@ -58,6 +58,12 @@ protected:
     }
 
     engine::testing::EngineHarness& harness() { return *harness_; }
+    // A fresh harness whose window has `frame` pixels (the design stays 1280 x 720); call it
+    // before building a screen.
+    void useFrameSize(const engine::Size& frame) {
+        harness_.reset();
+        harness_ = std::make_unique<engine::testing::EngineHarness>(frame);
+    }
 
     // Seconds of frames at the harness's fixed dt.
     void stepSeconds(float seconds) { harness_->step(static_cast<int>(seconds * 60.f + 0.5f)); }

@@ -94,6 +94,24 @@ TEST(HeadlessCommandLine, ReadsTheModesOwnValues) {
 
     ASSERT_TRUE(parse("--board-check out --group 10", &o, &error)) << error;
     EXPECT_EQ(o.group, 10);
+
+    ASSERT_TRUE(parse("--layout-check shots --safe-inset 120,0,36,48 --shapes 2340x1080,960x720 "
+                      "--screens main,grid --jobs 4",
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.mode, HeadlessMode::LayoutCheck);
+    EXPECT_EQ(o.out, "shots");
+    EXPECT_EQ(o.inset.left, 120);
+    EXPECT_EQ(o.inset.right, 36);
+    EXPECT_EQ(o.inset.bottom, 48);
+    ASSERT_EQ(o.shapes.size(), 2u);
+    EXPECT_EQ(o.shapes[0].width, 2340);
+    EXPECT_EQ(o.shapes[1].height, 720);
+    EXPECT_EQ(o.screens, (std::vector<std::string>{"main", "grid"}));
+    EXPECT_EQ(o.jobs, 4);
+
+    ASSERT_TRUE(parse("--screen main --safe-inset 0,0,80,0", &o, &error)) << error;
+    EXPECT_EQ(o.inset.right, 80);
 }
 
 struct BadLine {
@@ -137,6 +155,12 @@ TEST(HeadlessCommandLine, RefusesBadLinesEverywhereWithTheReason) {
         {"--sample --resources res", "--resources does not apply to --sample"},
         {"--sample --autoplay", "one mode at a time"},
         {"--frames 5 --frames 6", "twice"},
+        {"--layout-check out --safe-inset 1,2,3", "--safe-inset"},
+        {"--layout-check out --shapes 2340x", "--shapes"},
+        {"--layout-check out --shapes 32x32", "--shapes"},
+        {"--layout-check out --jobs 0", "--jobs"},
+        {"--layout-check out --size 960x720", "--size does not apply to --layout-check"},
+        {"--round 1 --safe-inset 0,0,0,0", "--safe-inset does not apply to --round"},
     };
     for (const BadLine& c : cases) {
         HeadlessOptions o;
@@ -169,7 +193,8 @@ TEST(HeadlessCommandLine, UsageNamesEveryModeAndOption) {
     const std::string usage = headlessUsage("zorblix_headless");
     for (const char* word :
          {"--sample", "--screen NAME", "--round LEVEL", "--autoplay", "--board-check DIR",
-          "--frames N", "--size WxH", "--null", "--taps F:L,...", "--seed S", "--group N"}) {
+          "--frames N", "--size WxH", "--null", "--taps F:L,...", "--seed S", "--group N",
+          "--layout-check DIR", "--safe-inset L,T,R,B", "--shapes WxH,...", "--jobs N"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -28,6 +28,7 @@
 #include "GameAssetNames.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/render/font/BMFontConfiguration.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/SpriteFrame.h"
@@ -472,6 +473,28 @@ TEST_F(Pack, RoundScreenTexturesFitInSixteenMegabytesAtRgba4444) {
         bytes += size[0] * size[1] * 2;
     }
     EXPECT_LT(bytes, 16.0 * 1024 * 1024) << sheets.size() << " sheets";
+}
+
+TEST_F(Pack, TexturesAreStoredOnTheLevelsRgba4444Keeps) {
+    // Sheet pages and stand-alone pictures (not the fonts' and particles' own textures) are
+    // dithered: every visible texel's colour is a four-bit level times 17.
+    size_t textures = 0;
+    for (const auto& entry : fs::directory_iterator(dir())) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(entry.path().string())) << entry.path();
+        ++textures;
+        const unsigned char* p = image.getData();
+        size_t off = 0;
+        for (size_t i = 0; i < static_cast<size_t>(image.getWidth()) * image.getHeight(); ++i) {
+            const unsigned char* px = p + i * 4;
+            off += px[3] != 0 && (px[0] % 17 != 0 || px[1] % 17 != 0 || px[2] % 17 != 0);
+        }
+        EXPECT_EQ(off, 0u) << entry.path().filename();
+    }
+    EXPECT_GT(textures, 10u);
 }
 
 }  // namespace

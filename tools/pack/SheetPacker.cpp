@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "Dither4444.h"
 #include "PlistWriter.h"
 
 namespace pack {
@@ -210,6 +211,7 @@ void writeSheet(const std::string& stem, const std::vector<Placement>& placed, i
     w.endDict();
     w.endDict();
     out.write(plist, w.finish());
+    ditherForRgba4444(page.pixels.data(), page.width, page.height);
     out.write(texture, encodePng(page));
     result.pages.push_back({plist, texture, width, height});
 }
@@ -279,7 +281,9 @@ PackResult packPictures(const PictureRegistry& registry, ResourceWriter& out) {
         packSheet(sheet, items, out, result);
     for (const DrawnPicture* d : standalone) {
         const std::string& name = d->picture->name;
-        out.write(name, encodePng(d->trimmed));
+        RgbaImage texture = d->trimmed;
+        ditherForRgba4444(texture.pixels.data(), texture.width, texture.height);
+        out.write(name, encodePng(texture));
         result.frameSheet[name] = name;
         result.pages.push_back({name, name, d->trimmed.width, d->trimmed.height});
     }

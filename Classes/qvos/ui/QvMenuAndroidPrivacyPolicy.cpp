@@ -1,5 +1,6 @@
 #include "qvos/ui/QvMenuAndroidPrivacyPolicy.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ QvMenuAndroidPrivacyPolicy* QvMenuAndroidPrivacyPolicy::Create(engine::Node* lay
     }
     layer->addChild(panel, kZOrder);
     panel->setPosition(qv_vsAt(x, y));
+    // Placed near an edge, the button is moved in until the whole of it is on screen.
+    const engine::Size size = panel->button_->getContentSize();
+    const engine::Vec2 at = panel->getPosition();
+    const engine::Rect visible = qv_vsRect();
+    const float dx = std::max(0.f, visible.getMinX() - (at.x - size.width / 2.f)) -
+                     std::max(0.f, at.x + size.width / 2.f - visible.getMaxX());
+    const float dy = std::max(0.f, visible.getMinY() - (at.y - size.height / 2.f)) -
+                     std::max(0.f, at.y + size.height / 2.f - visible.getMaxY());
+    panel->button_->setPosition(dx, dy);
     return panel;
 }
 

@@ -360,7 +360,10 @@ void QvPageView::visit(engine::Renderer& renderer, const engine::AffineTransform
         quad.br = {engine::Vec2{x + half, y - half}, color, 1.f, 0.f};
         quad.tl = {engine::Vec2{x - half, y + half}, color, 0.f, 1.f};
         quad.tr = {engine::Vec2{x + half, y + half}, color, 1.f, 1.f};
-        // Above everything, so after every scissor pop of this frame: never clipped.
-        renderer.addQuad(FLT_MAX, state, quad, transform);
+        // Above everything, so after every scissor pop of this frame: never clipped. Or, in
+        // the drawing order right after the pages (their clip already lifted), below what is
+        // drawn later, such as an overlay's dimming.
+        renderer.addQuad(indicatorAboveAll_ ? FLT_MAX : getGlobalZOrder(), state, quad,
+                         transform);
     }
 }

@@ -65,6 +65,10 @@ public:
 
     // [SECTION] Indicator
     void setShowIndicator(bool show) { showIndicator_ = show; }
+    // True (the default): the squares are drawn above everything on screen. False: right
+    // after the pages, so that what is drawn later (an overlay and its dimming) covers them.
+    void setIndicatorAboveAll(bool above) { indicatorAboveAll_ = above; }
+    bool isIndicatorAboveAll() const { return indicatorAboveAll_; }
     bool isShowIndicator() const { return showIndicator_; }
     // Centre of the row of squares, in the view's space.
     void setIndicatorPosition(const engine::Vec2& position) { indicatorPosition_ = position; }
@@ -118,6 +122,7 @@ private:
     engine::Color4F indicatorColor_{150.f / 255.f, 150.f / 255.f, 150.f / 255.f, 1.f};
     engine::Color4F currentIndicatorColor_{1.f, 1.f, 1.f, 1.f};
     engine::Vec2 indicatorPosition_;
+    bool indicatorAboveAll_ = true;
     float indicatorSpacing_ = 0.f;
     float indicatorSize_ = 0.f;
     bool showIndicator_ = true;

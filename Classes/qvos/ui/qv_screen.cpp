@@ -9,6 +9,7 @@
 #include "engine/director/GLView.h"
 #include "engine/director/WindowFrame.h"
 #include "qvos/core/qv_string.h"
+#include "qvos/core/qv_safe_area.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ engine::Vec2 qv_gateOrigin() {
 
 void qv_screenResetForTests() {
     state() = ScreenState{};
+    qv_safeInsetSet(QvSafeInset{});
 }
 
 // [SECTION] Design size
@@ -170,8 +172,33 @@ float qv_dsHeight() {
 
 // [SECTION] Visible area
 
+namespace {
+
+// The visible area of the GL view without the cut-out inset (qv_safe_area.h). An inset that
+// would leave nothing is ignored.
+engine::Rect usableVisibleRect() {
+    engine::Director& director = engine::Director::getInstance();
+    engine::Rect rect{director.getVisibleOrigin(), director.getVisibleSize()};
+    const QvSafeInset& inset = qv_safeInset();
+    engine::GLView* glView = view();
+    if (!glView || glView->getScaleX() <= 0.f || glView->getScaleY() <= 0.f) {
+        return rect;
+    }
+    const float left = inset.left / glView->getScaleX();
+    const float right = inset.right / glView->getScaleX();
+    const float top = inset.top / glView->getScaleY();
+    const float bottom = inset.bottom / glView->getScaleY();
+    if (left + right >= rect.size.width || top + bottom >= rect.size.height) {
+        return rect;
+    }
+    return engine::Rect{rect.origin.x + left, rect.origin.y + bottom,
+                        rect.size.width - left - right, rect.size.height - top - bottom};
+}
+
+}  // namespace
+
 engine::Size qv_vsSize() {
-    return engine::Director::getInstance().getVisibleSize();
+    return usableVisibleRect().size;
 }
 
 engine::Size qv_vsSize(float fx, float fy) {
@@ -180,7 +207,7 @@ engine::Size qv_vsSize(float fx, float fy) {
 }
 
 engine::Vec2 qv_vsOrigin() {
-    return engine::Director::getInstance().getVisibleOrigin();
+    return usableVisibleRect().origin;
 }
 
 engine::Rect qv_vsRect() {

@@ -39,7 +39,8 @@ engine::Vec2 qv_dsCenter();
 float qv_dsWidth();
 float qv_dsHeight();
 
-// ---- visible area (the GL view's visible origin and size) ----
+// ---- visible area (the GL view's visible origin and size, less the cut-out inset of
+// qv_safe_area.h) ----
 
 engine::Size qv_vsSize();
 engine::Size qv_vsSize(float fx, float fy);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -353,6 +355,91 @@ TEST_F(PageGameTest, GoalCelebratesAndTheRoundEndsAsAWin) {
     EXPECT_STREQ(runningSceneName(), "PageOver");
     EXPECT_TRUE(PageData::getInstance()->lastWin);
     EXPECT_GE(PageData::getInstance()->lastScore, 300);
+}
+
+TEST_F(PageGameTest, OnA21To9ScreenTheRoundShrinksOntoTheScreenAndTapsStillFindTheirLane) {
+    // 2520 x 1080: the visible area is 1280 x 548.6 design units; the round's block, laid out
+    // for 720, would reach past its top edge.
+    useFrameSize(engine::Size{2520.f, 1080.f});
+    PageGame* page = showRound(45);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LT(page->getScale(), 1.f);
+    const engine::Rect visible = qv_vsRect();
+    EXPECT_NEAR(visible.size.height, 1280.f * 1080.f / 2520.f, 0.01f);
+    auto onScreen = [&](const Vec2& local) { return page->convertToWorldSpace(local); };
+    for (int tag = 1; tag <= board_cell::kCells; ++tag) {
+        const Vec2 p = onScreen(page->cellPos(tag));
+        EXPECT_TRUE(visible.containsPoint(p)) << "cell " << tag;
+    }
+    QvMenu* pause = page->getButton(1);
+    ASSERT_NE(pause, nullptr);
+    const Vec2 top = pause->getParent()->convertToWorldSpace(
+        pause->getPosition() + Vec2{0.f, pause->getContentSize().height / 2.f});
+    EXPECT_LE(top.y, visible.getMaxY() + 1.5f);
+    // The sky still covers the whole screen behind the shrunk road.
+    const engine::Rect sky = page->background->getBoundingBox();
+    const engine::Rect skyOnScreen{onScreen(sky.origin),
+                                   engine::Size{sky.size.width * page->getScale(),
+                                                sky.size.height * page->getScale()}};
+    EXPECT_LE(skyOnScreen.getMinX(), visible.getMinX());
+    EXPECT_GE(skyOnScreen.getMaxX(), visible.getMaxX());
+
+    passCountdown();
+    for (int lane = 0; lane < 3; ++lane) {
+        SCOPED_TRACE(lane);
+        harness().press(onScreen(page->cellPos(board_cell::tagOf(4, lane))));
+        harness().step();
+        EXPECT_TRUE(page->touchRules().isLaneHighlighted(lane));
+        harness().release(onScreen(page->cellPos(board_cell::tagOf(4, lane))));
+        harness().step();
+    }
+}
+
+TEST_F(PageGameTest, OnTheDesignAnd19To9ScreensTheRoundKeepsItsSize) {
+    for (const engine::Size frame : {engine::Size{1280.f, 720.f}, engine::Size{2340.f, 1080.f},
+                                     engine::Size{960.f, 720.f}}) {
+        SCOPED_TRACE(frame.width);
+        useFrameSize(frame);
+        PageGame* page = showRound(45);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getScale(), 1.f);
+        EXPECT_EQ(page->getPosition(), Vec2::ZERO);
+    }
+}
+
+TEST_F(PageGameTest, TheCelebrationJumpersNeverRunIntoEachOtherNorLeaveTheScreen) {
+    for (const engine::Size frame : {engine::Size{1280.f, 720.f}, engine::Size{960.f, 720.f}}) {
+        SCOPED_TRACE(frame.width);
+        useFrameSize(frame);
+        PageGame* page = showRound(45);
+        ASSERT_NE(page, nullptr);
+        const std::vector<engine::Node*> before = page->getChildren();
+        page->winAction(2);
+        stepSeconds(4.1f);  // all three have come
+        std::vector<QvSprite*> jumpers;
+        for (engine::Node* child : page->getChildren()) {
+            auto* sprite = dynamic_cast<QvSprite*>(child);
+            if (sprite && std::find(before.begin(), before.end(), child) == before.end() &&
+                sprite->getAnchorPoint() == Vec2(0.5f, 0.f)) {
+                jumpers.push_back(sprite);
+            }
+        }
+        ASSERT_EQ(jumpers.size(), 3u);
+        const engine::Rect visible = qv_vsRect();
+        // Two full jump cycles (there and back, 2 s each), frame by frame.
+        for (int f = 0; f < 240 && !HasFailure(); ++f) {
+            harness().step();
+            for (size_t a = 0; a < jumpers.size(); ++a) {
+                const engine::Rect box = jumpers[a]->getBoundingBox();
+                EXPECT_GE(box.getMinX(), visible.getMinX()) << "jumper " << a << ", frame " << f;
+                EXPECT_LE(box.getMaxX(), visible.getMaxX()) << "jumper " << a << ", frame " << f;
+                for (size_t b = a + 1; b < jumpers.size(); ++b) {
+                    EXPECT_FALSE(box.intersectsRect(jumpers[b]->getBoundingBox()))
+                        << "jumpers " << a << " and " << b << ", frame " << f;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PageGameTest, AdvanceButtonAnswersInTheCountdownAndTheGoalBonusUntilTheRoundEnds) {

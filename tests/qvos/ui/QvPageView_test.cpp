@@ -313,4 +313,24 @@ TEST_F(QvPageViewTest, IndicatorDrawsASquarePerPageAboveEverything) {
     EXPECT_EQ(harness_.drawCalls()[0].quads.size(), 1u);
 }
 
+TEST_F(QvPageViewTest, IndicatorBelowALaterOverlayWhenNotAboveAll) {
+    QvPageView* view = runView(10);
+    view->setIndicatorPosition({640, 90});
+    view->setIndicatorAboveAll(false);
+    // An overlay's dimming drawn after the view covers the squares.
+    view->getParent()->addChild(engine::LayerColor::create(engine::Color4B{9, 9, 9, 125}));
+    harness_.step();
+
+    std::vector<engine::Quad> quads;
+    for (const auto& call : harness_.drawCalls()) {
+        quads.insert(quads.end(), call.quads.begin(), call.quads.end());
+    }
+    ASSERT_EQ(quads.size(), 11u);
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_NEAR(quads[i].bl.position.y, 84.f, kTolerance) << i;
+    }
+    EXPECT_EQ(quads.back().bl.color.r, 9) << "the overlay is not the last thing drawn";
+    EXPECT_EQ(quads.back().bl.color.a, 125);
+}
+
 }  // namespace

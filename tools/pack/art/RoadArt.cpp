@@ -83,10 +83,27 @@ void paintRoad(cairo_t* cr, const RoadColors& c, bool sparkles) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 
-    // Faint lanes: the middle lane a touch lighter, so the three read at a glance.
+    // Tinted lanes: the middle lane lighter, and a thin shaded groove along each divider
+    // under the dashes, so the three lanes read at a glance even where the dashes are small.
     lanePath(cr, 1, farY, nearY);
-    draw::setColor(cr, Rgba{1, 1, 1, 0.08});
+    draw::setColor(cr, Rgba{1, 1, 1, 0.16});
     cairo_fill(cr);
+    constexpr int kGrooveSteps = 48;
+    for (int side : {-1, 1}) {
+        auto x = [side](double y) { return road::kCentreX + side * road::lanePitch(y) / 2; };
+        auto half = [](double y) { return 1.4 * road::depthAt(y); };
+        for (int i = 0; i < kGrooveSteps; ++i) {
+            const double y0 = farY + (nearY - farY) * i / kGrooveSteps;
+            const double y1 = farY + (nearY - farY) * (i + 1) / kGrooveSteps;
+            cairo_move_to(cr, x(y0) - half(y0), y0);
+            cairo_line_to(cr, x(y0) + half(y0), y0);
+            cairo_line_to(cr, x(y1) + half(y1), y1);
+            cairo_line_to(cr, x(y1) - half(y1), y1);
+            cairo_close_path(cr);
+        }
+        draw::setColor(cr, Rgba{0.25, 0.2, 0.45, 0.22});
+        cairo_fill(cr);
+    }
 
     // Kerbs in alternating stripes, and dashed lane dividers on the same rhythm.
     const double inner = kerbInner();
