@@ -211,6 +211,7 @@ void CandyBoard::createAnotherCandy() {
             front_[lane] = id;
         }
     }
+    ++advances;
     listener_->checkSevenLine();
 }
 

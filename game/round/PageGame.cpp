@@ -11,6 +11,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/PageScene.h"
 #include "game/board/CandyKind.h"
+#include "game/replay/RoundWatcher.h"
 #include "game/round/CandySprite.h"
 #include "game/round/CellLayout.h"
 #include "game/round/FlowWord.h"
@@ -19,6 +20,7 @@
 #include "game/screens/PagePause.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_log.h"
+#include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvParticle.h"
@@ -65,6 +67,9 @@ bool PageGame::init() {
         return false;
     }
     PageData* data = PageData::getInstance();
+    if (RoundWatcher* watcher = RoundWatcher::get()) {
+        watcher->roundBuilding(RoundSetup::fromPlayerState(*data));
+    }
     buildBackground(data->curLevel);
     round_ = std::make_unique<RoundRules>(RoundSetup::fromPlayerState(*data), this);
 
@@ -93,7 +98,13 @@ void PageGame::onEnter() {
     player->stopBackgroundMusic();
     player->playBackgroundMusic("music/gameBg.mp3", true);
     PageData::getInstance()->menuMusicOn = false;
+    // An ad request may reseed the generator from the clock; a watched round keeps its own
+    // draws so that it plays again from its seed.
+    const std::vector<unsigned char> draws = qv_randGetStatus();
     qv_adShowAd();
+    if (RoundWatcher::get()) {
+        qv_randSetStatus(draws);
+    }
 }
 
 void PageGame::addThing() {
@@ -181,6 +192,9 @@ void PageGame::createTouchDetectionCandy() {
 
 void PageGame::frame(float dt) {
     round_->update(dt);
+    if (RoundWatcher* watcher = RoundWatcher::get()) {
+        watcher->roundFrame(*this);
+    }
 }
 
 void PageGame::placeAtCell(Node* node, int tag) {
