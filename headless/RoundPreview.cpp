@@ -16,7 +16,9 @@
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/replay/RoundRecorder.h"
 #include "game/round/PageGame.h"
+#include "game/screens/PageOver.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvScene.h"
@@ -45,6 +47,10 @@ struct Options {
     std::string screenshot;
     std::string resources = ZORBLIX_RES_DIR;
     std::vector<Tap> taps;  // empty: the simple player plays
+    std::string record;     // the round file to write, if any
+    unsigned seed = 1;
+    std::string props = "1111111";  // the props taken into the round
+    int carried = -1;               // a continued round's carried score; -1 a fresh round
 };
 
 bool parseTaps(const std::string& text, std::vector<Tap>& taps) {
@@ -86,6 +92,18 @@ bool parse(int argc, char** argv, Options& o) {
             if (std::sscanf(argv[++i], "%dx%d%c", &o.width, &o.height, &tail) != 2) {
                 return false;
             }
+        } else if (arg == "--record" && hasValue) {
+            o.record = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--props" && hasValue) {
+            o.props = argv[++i];
+            if (o.props.size() != PageData::kPropCount ||
+                o.props.find_first_not_of("01") != std::string::npos) {
+                return false;
+            }
+        } else if (arg == "--carry" && hasValue) {
+            o.carried = std::atoi(argv[++i]);
         } else {
             return false;
         }
@@ -121,7 +139,8 @@ int roundPreviewMain(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: %s --round LEVEL [--frames N] [--screenshot FILE.png] "
-                     "[--taps F:L,...] [--size WxH] [--resources RES]\n",
+                     "[--taps F:L,...] [--size WxH] [--resources RES] [--record FILE] "
+                     "[--seed S] [--props 0101010] [--carry SCORE]\n",
                      argv[0]);
         return 2;
     }
@@ -137,7 +156,12 @@ int roundPreviewMain(int argc, char** argv) {
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
     qv_gateSetDesignSize1280x720_960();
     loadSheets(o.resources);
-    qv_randSeed(1);
+    qv_randSeed(o.seed);
+    std::unique_ptr<RoundRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder = std::make_unique<RoundRecorder>(o.record, o.seed);
+        RoundWatcher::set(recorder.get());
+    }
 
     PageData* data = PageData::getInstance();
     data->curLevel = o.level;
@@ -147,7 +171,11 @@ int roundPreviewMain(int argc, char** argv) {
         data->advanceTipPending = 0;
     }
     for (int i = 0; i < PageData::kPropCount; ++i) {
-        data->propTaken[i] = 1;
+        data->propTaken[i] = o.props[i] == '1' ? 1 : 0;
+    }
+    if (o.carried >= 0) {
+        data->lastScore = o.carried;
+        data->continueTime = PageOver::kContinueTime;
     }
     QvScene* scene = PageGame::createScene();
     director.runWithScene(scene);
@@ -192,6 +220,16 @@ int roundPreviewMain(int argc, char** argv) {
                         director.getRenderer().getDrawCallsLastFrame());
         } else {
             std::fprintf(stderr, "round preview: cannot write %s\n", o.screenshot.c_str());
+            status = 1;
+        }
+    }
+    if (recorder) {
+        if (recorder->written() > 0) {
+            std::printf("round recorded in %s\n", recorder->lastFile().c_str());
+        } else {
+            std::fprintf(stderr, "round preview: %s\n",
+                         recorder->error().empty() ? "the round did not end; nothing recorded"
+                                                   : recorder->error().c_str());
             status = 1;
         }
     }

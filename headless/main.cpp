@@ -17,6 +17,7 @@
 #include "Autoplay.h"
 #include "BoardCheck.h"
 #include "PreviewRenderBackend.h"
+#include "ReplayCommand.h"
 #include "RoundPreview.h"
 #include "ScreenCapture.h"
 #include "engine/director/Director.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "--autoplay") == 0) {
         return autoplayMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
+        return replayMain(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--screen") == 0) {
         return screenCaptureMain(argc, argv);
