@@ -21,6 +21,7 @@
 #include "game/screens/PageEnterGame.h"
 #include "game/screens/PageLevelBag.h"
 #include "game/screens/PageMain.h"
+#include "game/state/CoinReward.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
@@ -177,6 +178,7 @@ void PageOver::buildWonPanel(QvSprite* panelPicture) {
             ScaleTo::create(0.2f, 1.25f), ScaleTo::create(0.2f, 1.f)));
     }
 
+    showCoinReward(awardWinCoins(*data, stars));
     storeWonResult(stars);
     addScoreBoard(panelPicture);
     data->save();
@@ -205,6 +207,16 @@ void PageOver::buildWonPanel(QvSprite* panelPicture) {
         PageData::menuAction(button, kWidenedBreathDelay);
     }
     PageData::layerAction(panel, 1);
+}
+
+void PageOver::showCoinReward(int coins) {
+    if (coins <= 0 || !currencyBar || !currencyBar->coinLabel) {
+        return;
+    }
+    // Once the bar has come down and its counter shows, as a spending screen floats its "-n".
+    runAction(Sequence::create(DelayTime::create(kCoinRewardDelay), CallFunc::create([this, coins] {
+        currencyBar->setFlowWord(currencyBar->coinLabel, qv_format("+%d", coins));
+    })));
 }
 
 void PageOver::storeWonResult(int stars) {
