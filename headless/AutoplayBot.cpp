@@ -219,6 +219,9 @@ bool AutoplayBot::waitSettled(Node* target) {
 }
 
 void AutoplayBot::screenshot(const std::string& name) {
+    if (!settings_.screenshots) {
+        return;
+    }
     char file[64];
     std::snprintf(file, sizeof file, "%02d-%s.png", shots_ + 1, name.c_str());
     const std::string path = settings_.outDir + "/" + file;

@@ -25,6 +25,7 @@ public:
         std::string outDir;  // where the screenshots go; must exist
         int levels = 3;      // stop once this many rounds have a final result
         std::uint32_t seed = 1;
+        bool screenshots = true;  // false: the screens are only played, not saved
     };
 
     AutoplayBot(engine::GLView* view, engine::Renderer& renderer, Settings settings);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "BalanceCommand.h"
 #include "BoardCheck.h"
 #include "PreviewRenderBackend.h"
 #include "ReplayCommand.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "--autoplay") == 0) {
         return autoplayMain(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--balance") == 0) {
+        return balanceMain(argc, argv);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
         return replayMain(argc, argv);
