@@ -12,7 +12,8 @@
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
 // --frames advance by exactly 1/60 s per frame, so they are as repeatable as the headless
-// host. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
+// host; so do runs with --record FILE, which writes every round played into a round file
+// (RoundRecorder) that the headless host replays. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
 // back far faster than a display refresh, as under Xvfb) the host sleeps to a steady 60 fps.
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -38,6 +39,7 @@
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
 #include "qvos/ui/qv_screen.h"
+#include "game/replay/RoundRecorder.h"
 #include "samples/SampleApplication.h"
 
 namespace {
@@ -59,6 +61,7 @@ struct Options {
     int loseContextAt = 0;  // frame at which a lost context is simulated; 0 never
     bool sample = false;    // the engine sample instead of the game
     std::string resources = ZORBLIX_RES_DIR;
+    std::string record;  // round file to record the rounds played into, if any
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -88,6 +91,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.sample = true;
         } else if (arg == "--resources" && i + 1 < argc) {
             options.resources = argv[++i];
+        } else if (arg == "--record" && i + 1 < argc) {
+            options.record = argv[++i];
         } else {
             return false;
         }
@@ -329,7 +334,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--frames N] [--screenshot FILE.png] [--lose-context-at N] "
-                     "[--sample | --resources DIR]\n",
+                     "[--sample | --resources DIR] [--record FILE]\n",
                      argv[0]);
         return 2;
     }
@@ -389,6 +394,12 @@ int main(int argc, char** argv) {
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                         window.hasVsync() ? "on" : "off", Device::getDPI());
             InputBridge input(window, view, *app);
+            // A recorded round replays frame by frame at 1/60 s, so it is played at that step.
+            std::unique_ptr<RoundRecorder> recorder;
+            if (!options.record.empty() && !options.sample) {
+                recorder = std::make_unique<RoundRecorder>(options.record);
+                RoundWatcher::set(recorder.get());
+            }
             const Uint64 frequency = SDL_GetPerformanceFrequency();
             bool pace = !window.hasVsync();
             double last = now(frequency);
@@ -426,7 +437,7 @@ int main(int argc, char** argv) {
                     std::printf("frame %d: GL context recreated\n", frame);
                 }
                 double t = now(frequency);
-                float dt = options.frames > 0
+                float dt = options.frames > 0 || recorder
                                ? kFixedDt
                                : std::clamp(static_cast<float>(t - last), 0.f, kMaxFrameDt);
                 director.mainLoop(dt);
@@ -458,6 +469,15 @@ int main(int argc, char** argv) {
                 if (options.frames > 0 && frame >= options.frames) {
                     break;
                 }
+            }
+            if (recorder) {
+                std::printf("%d round(s) recorded%s%s\n", recorder->written(),
+                            recorder->written() > 0 ? ", the last in " : "",
+                            recorder->lastFile().c_str());
+                if (!recorder->error().empty()) {
+                    std::fprintf(stderr, "%s\n", recorder->error().c_str());
+                }
+                recorder.reset();
             }
             Renderer& renderer = director.getRenderer();
             std::printf("ran %d frames; last frame drew %zu quads in %zu draw calls\n", frame,
