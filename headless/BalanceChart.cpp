@@ -11,7 +11,7 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kLevels = 200;
 constexpr int kLevelsPerBag = 20;
-constexpr double kLeft = 90, kRight = 30, kTop = 70, kGap = 60, kBottom = 70;
+constexpr double kLeft = 90, kRight = 30, kTop = 90, kGap = 70, kBottom = 70;
 
 struct LevelStats {
     int rows = 0;
@@ -55,7 +55,7 @@ void drawFrame(cairo_t* cr, const Panel& p) {
         char label[16];
         std::snprintf(label, sizeof label, "bag %d", bag + 1);
         cairo_set_source_rgb(cr, 0.45, 0.45, 0.55);
-        text(cr, (a + b) / 2, p.top + 16, label, 13, 0.5);
+        text(cr, (a + b) / 2, p.top - 6, label, 13, 0.5);
         if (bag > 0) {
             cairo_set_source_rgb(cr, 0.7, 0.7, 0.78);
             cairo_set_line_width(cr, 1);
@@ -105,6 +105,47 @@ void drawFrame(cairo_t* cr, const Panel& p) {
     cairo_restore(cr);
 }
 
+// The mean of `value` over the levels with rows among the `window` levels centred on each
+// level, drawn as one thick line: the trend through the level-to-level noise.
+template <class Value>
+void trendLine(cairo_t* cr, const std::array<LevelStats, kLevels + 1>& stats, const Panel& p,
+               Value value) {
+    constexpr int kWindow = 10;
+    cairo_set_line_width(cr, 3.5);
+    bool drawing = false;
+    for (int level = 1; level <= kLevels; ++level) {
+        double sum = 0;
+        int rows = 0;
+        for (int k = level - kWindow / 2; k < level + kWindow / 2; ++k) {
+            if (k >= 1 && k <= kLevels && stats[k].rows > 0) {
+                sum += value(stats[k]) * stats[k].rows;
+                rows += stats[k].rows;
+            }
+        }
+        if (rows == 0) {
+            drawing = false;
+            continue;
+        }
+        const double x = levelX(level + 0.5);
+        const double y = p.top + p.height - sum / rows / p.yMax * p.height;
+        if (drawing) {
+            cairo_line_to(cr, x, y);
+        } else {
+            cairo_move_to(cr, x, y);
+            drawing = true;
+        }
+    }
+    cairo_stroke(cr);
+}
+
+void legend(cairo_t* cr, double x, double y, double r, double g, double b, const char* what) {
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, x, y - 10, 22, 10);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    text(cr, x + 28, y, what, 13, 0.0);
+}
+
 }  // namespace
 
 bool drawBalanceChart(const std::vector<BalanceRow>& rows, const std::string& title,
@@ -142,16 +183,20 @@ bool drawBalanceChart(const std::vector<BalanceRow>& rows, const std::string& ti
                 continue;
             }
             const double h = static_cast<double>(s.wins) / s.rows * p.height;
-            cairo_set_source_rgb(cr, 0.22, 0.55, 0.30);
+            cairo_set_source_rgb(cr, 0.55, 0.78, 0.58);
             cairo_rectangle(cr, levelX(level) + 0.1 * w, p.top + p.height - h, w, h);
             cairo_fill(cr);
         }
+        cairo_set_source_rgb(cr, 0.05, 0.35, 0.12);
+        trendLine(cr, stats, p, [](const LevelStats& s) { return 100.0 * s.wins / s.rows; });
+        legend(cr, kWidth - 420, kTop - 30, 0.55, 0.78, 0.58, "each level");
+        legend(cr, kWidth - 300, kTop - 30, 0.05, 0.35, 0.12, "mean of 10 levels");
     }
     // Mean stars: a line through the levels played.
     {
         const Panel& p = meanStars;
-        cairo_set_source_rgb(cr, 0.85, 0.55, 0.05);
-        cairo_set_line_width(cr, 2);
+        cairo_set_source_rgb(cr, 0.96, 0.75, 0.45);
+        cairo_set_line_width(cr, 1.5);
         bool drawing = false;
         for (int level = 1; level <= kLevels; ++level) {
             const LevelStats& s = stats[level];
@@ -170,6 +215,10 @@ bool drawBalanceChart(const std::vector<BalanceRow>& rows, const std::string& ti
             }
         }
         cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.70, 0.35, 0.0);
+        trendLine(cr, stats, p, [](const LevelStats& s) { return 1.0 * s.stars / s.rows; });
+        legend(cr, kWidth - 420, p.top - 30, 0.96, 0.75, 0.45, "each level");
+        legend(cr, kWidth - 300, p.top - 30, 0.70, 0.35, 0.0, "mean of 10 levels");
     }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     text(cr, kWidth / 2.0, kHeight - 18, "level", 16, 0.5, true);

@@ -22,8 +22,8 @@ const std::vector<std::pair<std::string, std::string>>& gameIniEntries() {
         {"开始全部解锁道具", "0"},
         {"Data关卡", "0"},
         // Coins a won round earns: per star, and once per level for its first win.
-        {"Over每星金币", "5"},
-        {"Over首胜金币", "15"},
+        {"Over每星金币", "10"},
+        {"Over首胜金币", "20"},
     };
     return entries;
 }

@@ -194,7 +194,7 @@ TEST_F(PageOverTest, StarsLandOneByOneWithShakeAndSoundsThenTheWinSound) {
     EXPECT_EQ(stars[1]->getScale(), 1.f);
 }
 
-// The coin reward of a won round, with the game's qv.ini: 5 coins a star and 15 more the first
+// The coin reward of a won round, with the game's qv.ini: 10 coins a star and 20 more the first
 // time a level is won. It is in the balance and the saved record at once, and floats as "+n"
 // over the coin counter once the currency bar is down; the balance stops at the top of its
 // 32-bit field, and with no room left nothing floats.
@@ -210,10 +210,10 @@ TEST_F(PageOverTest, WonRoundEarnsCoinsFloatedOverTheCounterAndSaved) {
         const char* word;  // "" when nothing floats
     };
     const Case cases[] = {
-        {"first win, three stars", 3, 0, 3, 10, 40, "+30"},
-        {"second win, three stars", 3, 3, 3, 40, 55, "+15"},
-        {"first win, one star", 52, 0, 1, 0, 20, "+20"},
-        {"second win, one star after three", 52, 3, 1, 7, 12, "+5"},
+        {"first win, three stars", 3, 0, 3, 10, 60, "+50"},
+        {"second win, three stars", 3, 3, 3, 60, 90, "+30"},
+        {"first win, one star", 52, 0, 1, 0, 30, "+30"},
+        {"second win, one star after three", 52, 3, 1, 7, 17, "+10"},
         {"near the cap", 8, 2, 3, kTop - 4, kTop, "+4"},
         {"at the cap", 8, 2, 3, kTop, kTop, ""},
     };
