@@ -183,6 +183,8 @@ int balanceMain(int argc, char** argv) {
     long long frames = 0;
     for (int seed = 1; seed <= o.seeds; ++seed) {
         readPart(partFile(o, seed), rows, frames);
+        std::error_code ignored;
+        std::filesystem::remove(partFile(o, seed), ignored);
     }
     std::sort(rows.begin(), rows.end(), [](const BalanceRow& a, const BalanceRow& b) {
         return a.level != b.level ? a.level < b.level : a.seed < b.seed;

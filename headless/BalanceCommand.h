@@ -4,7 +4,8 @@
 // the null renderer, one worker process per seed (each with its own generator and store), as
 // many at once as the machine has cores unless told; then writes balance.csv (one row per
 // level and seed, BalanceRun.h) and balance.png (BalanceChart.h), both headed by how long the
-// run took and the multiple of real time it ran at.
+// run took and the multiple of real time it ran at. Each seed's log of what the bot did is
+// left beside them (seed-N.log).
 //
 // "--balance [--levels A-B] [--seeds N] [--out DIR] [--jobs J] [--resources RES]": levels
 // 1-200, 3 seeds, DIR "balance" (made when missing) unless told. Returns 0 when every seed

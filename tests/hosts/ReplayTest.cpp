@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Recorded, ReplaySuite, ::testing::ValuesIn(replayFiles(
                              return name;
                          });
 
-// The five rounds the suite must hold: each shows its kind of end in its end line.
+// The rounds the suite must hold: each shows its kind of end in its end line.
 TEST(ReplayFolder, HoldsTheRecordedKindsOfRound) {
     struct Case {
         const char* file;
@@ -93,7 +93,7 @@ TEST(ReplayFolder, HoldsTheRecordedKindsOfRound) {
         {"every-prop.round", "won=1"},
         {"continue-lost.round", "won=0"},
         {"time-out.round", "won=0 .*reason=time"},
-        {"bonus-fills-board.round", "won=1 .*reason=full"},
+        {"goal-bonus-tall-board.round", "won=1 .*reason=-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -107,6 +107,9 @@ TEST(ReplayFolder, HoldsTheRecordedKindsOfRound) {
                                   std::regex("props=1111111")));
     EXPECT_TRUE(std::regex_search(readText(replayFolder() / "continue-lost.round"),
                                   std::regex("continue=50 carried=[1-9]")));
+    // The bonus's four advances come after the goal, at least 1.5 s (90 frames) apart.
+    EXPECT_TRUE(std::regex_search(readText(replayFolder() / "goal-bonus-tall-board.round"),
+                                  std::regex("continue=50 carried=140")));
 }
 
 // From its tenth tap on the player is 40 frames late: the round goes another way, and the
