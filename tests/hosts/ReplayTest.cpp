@@ -107,7 +107,6 @@ TEST(ReplayFolder, HoldsTheRecordedKindsOfRound) {
                                   std::regex("props=1111111")));
     EXPECT_TRUE(std::regex_search(readText(replayFolder() / "continue-lost.round"),
                                   std::regex("continue=50 carried=[1-9]")));
-    // The bonus's four advances come after the goal, at least 1.5 s (90 frames) apart.
     EXPECT_TRUE(std::regex_search(readText(replayFolder() / "goal-bonus-tall-board.round"),
                                   std::regex("continue=50 carried=140")));
 }
