@@ -35,7 +35,7 @@ RoundRecorder::~RoundRecorder() {
     }
 }
 
-void RoundRecorder::roundBuilding(const RoundSetup& setup) {
+void RoundRecorder::roundBuilding(PageGame& page, const RoundSetup& setup) {
     record_ = RoundRecord{};
     record_.setup = setup;
     record_.seed = nextSeed_ != 0 ? nextSeed_++ : clockSeed();
@@ -44,6 +44,7 @@ void RoundRecorder::roundBuilding(const RoundSetup& setup) {
         record_.height = static_cast<int>(view->getFrameSize().height);
     }
     trace_ = RoundTrace{};
+    trace_.follow(page);
     RoundTrace::startRound(record_.seed);
     recording_ = true;
     listen();

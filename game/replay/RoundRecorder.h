@@ -26,7 +26,7 @@ public:
     RoundRecorder(const RoundRecorder&) = delete;
     RoundRecorder& operator=(const RoundRecorder&) = delete;
 
-    void roundBuilding(const RoundSetup& setup) override;
+    void roundBuilding(PageGame& page, const RoundSetup& setup) override;
     void roundFrame(PageGame& page) override;
 
     // Files written so far, and the last one's name.

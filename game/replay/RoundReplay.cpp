@@ -59,9 +59,10 @@ bool RoundReplay::sendTouches(engine::GLView* view) {
     return true;
 }
 
-void RoundReplay::roundBuilding(const RoundSetup& setup) {
+void RoundReplay::roundBuilding(PageGame& page, const RoundSetup& setup) {
     (void)setup;  // the player state was set from the record by prepare()
     trace_ = RoundTrace{};
+    trace_.follow(page);
     RoundTrace::startRound(record_.seed);
 }
 

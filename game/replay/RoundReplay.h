@@ -35,7 +35,7 @@ public:
     const RoundTrace& trace() const { return trace_; }
     const std::string& error() const { return error_; }
 
-    void roundBuilding(const RoundSetup& setup) override;
+    void roundBuilding(PageGame& page, const RoundSetup& setup) override;
     void roundFrame(PageGame& page) override;
 
 private:

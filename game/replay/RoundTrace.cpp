@@ -13,6 +13,9 @@ void RoundTrace::startRound(std::uint32_t seed) {
 }
 
 void RoundTrace::afterFrame(PageGame& page) {
+    if (&page != page_) {
+        return;
+    }
     const unsigned long long now = engine::Director::getInstance().getTotalFrames();
     if (!started_) {
         started_ = true;

@@ -17,7 +17,10 @@ public:
     // round plays the same whatever ran before it in the process.
     static void startRound(std::uint32_t seed);
 
-    // Call after the rules of each of the round's frames.
+    // Follows the round screen `page` from now on (only compared, never reached through).
+    void follow(const PageGame& page) { page_ = &page; }
+    // Call after the rules of each frame of a round screen; frames of screens other than the
+    // one followed are ignored.
     void afterFrame(PageGame& page);
     // The round's number for the frame the director draws next (touches sent now arrive in
     // it), or 0 before the round has run a frame.
@@ -27,6 +30,7 @@ public:
     const RoundRecord::End& end() const { return end_; }
 
 private:
+    const PageGame* page_ = nullptr;
     bool started_ = false;
     unsigned long long base_ = 0;  // the director's frame count in the round's first frame
     int advances_ = 0;

@@ -68,7 +68,7 @@ bool PageGame::init() {
     }
     PageData* data = PageData::getInstance();
     if (RoundWatcher* watcher = RoundWatcher::get()) {
-        watcher->roundBuilding(RoundSetup::fromPlayerState(*data));
+        watcher->roundBuilding(*this, RoundSetup::fromPlayerState(*data));
     }
     buildBackground(data->curLevel);
     round_ = std::make_unique<RoundRules>(RoundSetup::fromPlayerState(*data), this);
