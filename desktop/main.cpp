@@ -13,8 +13,9 @@
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
 // --frames advance by exactly 1/60 s per frame, so they are as repeatable as the headless
 // host; so do runs with --record FILE, which writes every round played into a round file
-// (RoundRecorder) that the headless host replays. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
-// back far faster than a display refresh, as under Xvfb) the host sleeps to a steady 60 fps.
+// (RoundRecorder) that the headless host replays. Frames are paced by vsync when the driver honours
+// it; otherwise (or when swaps come back far faster than a display refresh, as under Xvfb) the host
+// sleeps to a steady 60 fps.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -36,10 +37,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "game/app/AppDelegate.h"
+#include "game/replay/RoundRecorder.h"
 #include "qvos/ui/QvRectHint.h"
 #include "qvos/ui/qv_scanline.h"
 #include "qvos/ui/qv_screen.h"
-#include "game/replay/RoundRecorder.h"
 #include "samples/SampleApplication.h"
 
 namespace {

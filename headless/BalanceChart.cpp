@@ -168,8 +168,8 @@ bool drawBalanceChart(const std::vector<BalanceRow>& rows, const std::string& ti
 
     const double panelHeight = (kHeight - kTop - kGap - kBottom) / 2;
     const Panel winRate{kTop, panelHeight, 100.0, "win rate", {0, 25, 50, 100}, "%.0f%%"};
-    const Panel meanStars{kTop + panelHeight + kGap, panelHeight, 3.0, "mean stars",
-                          {0, 1, 2, 3}, "%.0f"};
+    const Panel meanStars{
+        kTop + panelHeight + kGap, panelHeight, 3.0, "mean stars", {0, 1, 2, 3}, "%.0f"};
     drawFrame(cr, winRate);
     drawFrame(cr, meanStars);
 

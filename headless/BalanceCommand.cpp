@@ -217,8 +217,8 @@ int balanceMain(int argc, char** argv) {
         return 1;
     }
     std::printf("balance: %s\n", header);
-    std::printf("balance: %zu rows, %d won (%.0f%%), %.2f stars a level; %s and %s\n",
-                rows.size(), wins, rows.empty() ? 0.0 : 100.0 * wins / rows.size(),
+    std::printf("balance: %zu rows, %d won (%.0f%%), %.2f stars a level; %s and %s\n", rows.size(),
+                wins, rows.empty() ? 0.0 : 100.0 * wins / rows.size(),
                 rows.empty() ? 0.0 : static_cast<double>(stars) / rows.size(), csvFile.c_str(),
                 pngFile.c_str());
     return failed == 0 ? 0 : 1;

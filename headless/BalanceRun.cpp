@@ -50,8 +50,8 @@ public:
             if (!inRound_) {
                 startRound(*round, *data);
             }
-            const float used = usedBefore_ + static_cast<float>(round->round().fullTime) -
-                               round->round().timeLeft;
+            const float used =
+                usedBefore_ + static_cast<float>(round->round().fullTime) - round->round().timeLeft;
             if (row_.secondsToGoal < 0.f && round->board().score >= row_.goal) {
                 row_.secondsToGoal = used;
             }
@@ -122,8 +122,8 @@ private:
     std::function<void(const BalanceRow&)> report_;
     BalanceRow row_;
     bool inRound_ = false;
-    bool attempt_ = false;   // a level's attempt has started
-    bool reported_ = false;  // and its row is out
+    bool attempt_ = false;    // a level's attempt has started
+    bool reported_ = false;   // and its row is out
     float usedBefore_ = 0.f;  // clock seconds of the attempt's earlier rounds
     float usedNow_ = 0.f;
 };

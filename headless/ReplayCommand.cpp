@@ -126,13 +126,13 @@ int replayMain(int argc, char** argv) {
     std::string failure;
     QvDesktopHost host;
     host.setWritableDirectory(egl ? egl->folder() : null->folder());
-    host.setOverlayHook([&failure](const QvDesktopHost::Dialog& dialog,
-                                   std::function<void(bool)> answer) {
-        if (dialog.kind == QvDesktopHost::DialogKind::MessageBox && failure.empty()) {
-            failure = "message box \"" + dialog.title + "\": " + dialog.text;
-        }
-        answer(false);
-    });
+    host.setOverlayHook(
+        [&failure](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
+            if (dialog.kind == QvDesktopHost::DialogKind::MessageBox && failure.empty()) {
+                failure = "message box \"" + dialog.title + "\": " + dialog.text;
+            }
+            answer(false);
+        });
     host.setAdsAvailable(false, false);
     qv_hostSet(&host);
 
@@ -165,7 +165,8 @@ int replayMain(int argc, char** argv) {
             std::printf("replay FAILED: %s\n", failure.c_str());
             status = 1;
         } else if (!replay.trace().ended()) {
-            std::printf("replay: the round did not end by frame %d\n", replay.trace().nextFrame() - 1);
+            std::printf("replay: the round did not end by frame %d\n",
+                        replay.trace().nextFrame() - 1);
             status = 1;
         } else {
             std::printf("replay end: %s\n", RoundRecord::describe(end).c_str());

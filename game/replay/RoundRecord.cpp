@@ -1,11 +1,11 @@
 #include "game/replay/RoundRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -78,7 +78,8 @@ bool fields(const std::string& line, size_t skip, std::map<std::string, std::str
     }
     while (words >> word) {
         const size_t eq = word.find('=');
-        if (eq == std::string::npos || eq == 0 || !out.emplace(word.substr(0, eq), word.substr(eq + 1)).second) {
+        if (eq == std::string::npos || eq == 0 ||
+            !out.emplace(word.substr(0, eq), word.substr(eq + 1)).second) {
             return false;
         }
     }
@@ -130,7 +131,8 @@ bool readHeader(const std::string& line, RoundRecord& r, std::string* error) {
     std::string versionText;
     words >> magic >> versionText;
     if (magic != kMagic) {
-        *error = std::string("not a recorded round (the first line must start with ") + kMagic + ")";
+        *error =
+            std::string("not a recorded round (the first line must start with ") + kMagic + ")";
         return false;
     }
     if (!wholeNumber(versionText, 0, 1000000, version) || version != RoundRecord::kVersion) {
@@ -165,8 +167,9 @@ bool readHeader(const std::string& line, RoundRecord& r, std::string* error) {
     in.number("seed", 0, 0xFFFFFFFFL, seed);
     const std::string& size = in.get("size");
     char tail = 0;
-    if (!in.failed() && (std::sscanf(size.c_str(), "%dx%d%c", &r.width, &r.height, &tail) != 2 ||
-                         r.width <= 0 || r.height <= 0 || r.width > kMaxSize || r.height > kMaxSize)) {
+    if (!in.failed() &&
+        (std::sscanf(size.c_str(), "%dx%d%c", &r.width, &r.height, &tail) != 2 || r.width <= 0 ||
+         r.height <= 0 || r.width > kMaxSize || r.height > kMaxSize)) {
         in.fail("size");
     }
     r.setup.advanceTipPending = tip != 0;
@@ -226,8 +229,9 @@ bool readTouch(const std::string& line, RoundRecord::Touch& touch) {
     std::string frame, phase, x, y, extra;
     words >> frame >> phase >> x >> y;
     long value = 0;
-    if (words >> extra || !wholeNumber(frame, 1, kMaxFrame, value) || !phaseOf(phase, touch.phase) ||
-        !decimal(x, -100000.f, 100000.f, touch.x) || !decimal(y, -100000.f, 100000.f, touch.y)) {
+    if (words >> extra || !wholeNumber(frame, 1, kMaxFrame, value) ||
+        !phaseOf(phase, touch.phase) || !decimal(x, -100000.f, 100000.f, touch.x) ||
+        !decimal(y, -100000.f, 100000.f, touch.y)) {
         return false;
     }
     touch.frame = static_cast<int>(value);
@@ -242,12 +246,11 @@ std::string RoundRecord::write() const {
         props += taken ? '1' : '0';
     }
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "%s %d level=%d props=%s continue=%g carried=%d tip=%d seed=%" PRIu32
-                  " size=%dx%d\n",
-                  kMagic, kVersion, setup.level, props.c_str(),
-                  static_cast<double>(setup.continueTime), setup.carriedScore,
-                  setup.advanceTipPending ? 1 : 0, seed, width, height);
+    std::snprintf(
+        line, sizeof line,
+        "%s %d level=%d props=%s continue=%g carried=%d tip=%d seed=%" PRIu32 " size=%dx%d\n",
+        kMagic, kVersion, setup.level, props.c_str(), static_cast<double>(setup.continueTime),
+        setup.carriedScore, setup.advanceTipPending ? 1 : 0, seed, width, height);
     std::string text = line;
     for (const Touch& t : touches) {
         std::snprintf(line, sizeof line, "%d %s %.2f %.2f\n", t.frame, phaseName(t.phase),
@@ -340,15 +343,17 @@ std::string RoundRecord::firstDifference(const End& expected, const End& actual)
                           "first difference at frame %d: recorded advance %zu with board %08" PRIx32
                           ", replay %s",
                           a[i].frame, i + 1, a[i].hash,
-                          i < b.size() ? ("advanced later, at frame " + std::to_string(b[i].frame)).c_str()
-                                       : "did not advance again");
+                          i < b.size()
+                              ? ("advanced later, at frame " + std::to_string(b[i].frame)).c_str()
+                              : "did not advance again");
         } else if (i >= a.size() || b[i].frame < a[i].frame) {
             std::snprintf(text, sizeof text,
                           "first difference at frame %d: replay advance %zu with board %08" PRIx32
                           ", recorded %s",
                           b[i].frame, i + 1, b[i].hash,
-                          i < a.size() ? ("advanced later, at frame " + std::to_string(a[i].frame)).c_str()
-                                       : "had no such advance");
+                          i < a.size()
+                              ? ("advanced later, at frame " + std::to_string(a[i].frame)).c_str()
+                              : "had no such advance");
         } else {
             std::snprintf(text, sizeof text,
                           "first difference at frame %d: board after advance %zu is %08" PRIx32

@@ -121,7 +121,8 @@ std::string RoundRecorder::pathFor(int round) const {
     }
     const size_t slash = path_.find_last_of('/');
     const size_t dot = path_.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExtension ? path_.substr(0, dot) : path_;
     const std::string extension = hasExtension ? path_.substr(dot) : "";
     return stem + "-" + std::to_string(round) + extension;

@@ -100,9 +100,11 @@ void PageGame::onEnter() {
     PageData::getInstance()->menuMusicOn = false;
     // An ad request may reseed the generator from the clock; a watched round keeps its own
     // draws so that it plays again from its seed.
-    const std::vector<unsigned char> draws = qv_randGetStatus();
+    const bool watched = RoundWatcher::get() != nullptr;
+    const std::vector<unsigned char> draws =
+        watched ? qv_randGetStatus() : std::vector<unsigned char>{};
     qv_adShowAd();
-    if (RoundWatcher::get()) {
+    if (watched) {
         qv_randSetStatus(draws);
     }
 }

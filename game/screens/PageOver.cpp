@@ -214,9 +214,10 @@ void PageOver::showCoinReward(int coins) {
         return;
     }
     // Once the bar has come down and its counter shows, as a spending screen floats its "-n".
-    runAction(Sequence::create(DelayTime::create(kCoinRewardDelay), CallFunc::create([this, coins] {
+    auto show = [this, coins] {
         currencyBar->setFlowWord(currencyBar->coinLabel, qv_format("+%d", coins));
-    })));
+    };
+    runAction(Sequence::create(DelayTime::create(kCoinRewardDelay), CallFunc::create(show)));
 }
 
 void PageOver::storeWonResult(int stars) {

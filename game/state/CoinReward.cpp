@@ -16,8 +16,8 @@ CoinReward CoinReward::fromIni() {
 }
 
 int CoinReward::forWin(int stars, bool first) const {
-    const std::int64_t coins = static_cast<std::int64_t>(perStar) * std::max(0, stars) +
-                               (first ? firstWin : 0);
+    const std::int64_t coins =
+        static_cast<std::int64_t>(perStar) * std::max(0, stars) + (first ? firstWin : 0);
     return static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<int>::max()));
 }
 

@@ -50,7 +50,8 @@ TEST_F(BalanceTest, TwoLevelsOneSeedGiveTheTableAndTheChart) {
         lines[0], std::regex("# zorblix balance: levels 1-2 x 1 seed\\(s\\) on 1 worker\\(s\\): "
                              "[0-9.]+ s, [0-9]+ s of game time, [0-9]+x real time")))
         << lines[0];
-    EXPECT_EQ(lines[1], "level,seed,won,stars,score,goal,seconds_to_goal,props_used,continues,coins");
+    EXPECT_EQ(lines[1],
+              "level,seed,won,stars,score,goal,seconds_to_goal,props_used,continues,coins");
     // Levels 1..5 have a goal of 150; a won level has stars and reached its goal in the time
     // it had, a lost one has neither.
     const std::regex row("([0-9]+),1,([01]),([0-3]),([0-9]+),150,(-?[0-9.]+),[0-7],[0-9]+,[0-9]+");
@@ -76,8 +77,8 @@ TEST_F(BalanceTest, TwoLevelsOneSeedGiveTheTableAndTheChart) {
 }
 
 TEST_F(BalanceTest, BadRangesAreRefused) {
-    for (const char* arguments : {"--levels 0-3", "--levels 5-2", "--levels 1-201", "--seeds 0",
-                                  "--jobs x", "--colour"}) {
+    for (const char* arguments :
+         {"--levels 0-3", "--levels 5-2", "--levels 1-201", "--seeds 0", "--jobs x", "--colour"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(balance(arguments).status, 2);
     }

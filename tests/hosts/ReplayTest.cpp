@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Recorded, ReplaySuite, ::testing::ValuesIn(replayFiles(
                              std::string name = fs::path(info.param).stem().string();
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
                                  '_');
                              return name;
                          });

@@ -29,7 +29,8 @@ const std::vector<std::pair<std::string, std::string>>& gameIniEntries() {
 }
 
 void writeGameIni(ResourceWriter& out) {
-    std::string text = "; Zorblix settings: label styles (size,x,y,r,g,b), coin rewards and test switches\r\n";
+    std::string text =
+        "; Zorblix settings: label styles (size,x,y,r,g,b), coin rewards and test switches\r\n";
     for (const auto& [key, value] : gameIniEntries())
         text += key + "=" + value + "\r\n";
     const std::string gbk = qv_utf8ToGbk(text);

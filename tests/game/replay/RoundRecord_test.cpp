@@ -119,7 +119,8 @@ TEST(RoundRecordTest, FirstDifferenceNamesTheEarliestFrameThatDiffers) {
     };
     const Case cases[] = {
         {"same", [](RoundRecord::End&) {}, ""},
-        {"another board after the second advance", [](RoundRecord::End& e) { e.advances[1].hash = 8; },
+        {"another board after the second advance",
+         [](RoundRecord::End& e) { e.advances[1].hash = 8; },
          "first difference at frame 540: board after advance 2 is 00000008, recorded 00000007"},
         {"an advance that came early", [](RoundRecord::End& e) { e.advances[1].frame = 500; },
          "first difference at frame 500: replay advance 2"},
@@ -127,7 +128,10 @@ TEST(RoundRecordTest, FirstDifferenceNamesTheEarliestFrameThatDiffers) {
          "first difference at frame 270: recorded advance 1"},
         {"an advance missing", [](RoundRecord::End& e) { e.advances.pop_back(); },
          "first difference at frame 540: recorded advance 2"},
-        {"an advance too many", [](RoundRecord::End& e) { e.advances.push_back({810, 1}); },
+        {"an advance too many",
+         [](RoundRecord::End& e) {
+             e.advances.push_back({810, 1});
+         },
          "first difference at frame 810: replay advance 3"},
         {"another end", [](RoundRecord::End& e) { e.score = 511; },
          "first difference at frame 3021: the round ended with frame=3021 won=0 score=511"},
