@@ -1,9 +1,11 @@
 #include "BalanceChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -226,6 +228,11 @@ bool drawBalanceChart(const std::vector<BalanceRow>& rows, const std::string& ti
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
     cairo_surface_destroy(surface);
+    // The labels' fonts came through Cairo's font caches and fontconfig: both are let go, so
+    // that the process ends holding nothing.
+    cairo_debug_reset_static_data();
+    static const bool released = std::atexit([] { FcFini(); }) == 0;
+    (void)released;
     if (status != CAIRO_STATUS_SUCCESS) {
         *error = std::string("cannot write ") + file + ": " + cairo_status_to_string(status);
         return false;
