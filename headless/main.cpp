@@ -6,7 +6,8 @@
 // what it ran. With --board-check it runs the round board's layout check instead
 // (BoardCheck.h); with --screen it takes a screenshot of a menu screen (ScreenCapture.h);
 // with --round it plays a round of the game (RoundPreview.h); with --autoplay a bot plays
-// the whole game (Autoplay.h).
+// the whole game (Autoplay.h); with --replay it plays a recorded round back (ReplayCommand.h);
+// with --balance the bot plays a range of levels for the balance report (BalanceCommand.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
