@@ -33,8 +33,10 @@ public:
     static void addResetFunction(std::function<void()> function);
 
     // [SECTION] Frame loop
-    // One frame: apply a pending scene change, advance the scheduler by dt (unless paused),
-    // draw the running scene, apply deferred removals, drain the autorelease pool.
+    // One frame: advance the scheduler by dt (unless paused), apply a pending scene change,
+    // draw the running scene, apply deferred removals, drain the autorelease pool. A change
+    // asked for by a timer, an action or a main-thread function is thus drawn in that same
+    // frame, and the scene it replaces has had its last update.
     void mainLoop(float dt);
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
     float getAnimationInterval() const { return animationInterval_; }
@@ -73,7 +75,7 @@ public:
     std::vector<Scene*>& sceneStack() { return scenesStack_; }
     bool& sendCleanupToSceneFlag() { return sendCleanupToScene_; }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
-    // Applies a pending next scene now (normally done at the start of mainLoop).
+    // Applies a pending next scene now (normally done by mainLoop, after the scheduler).
     void setNextScene();
 
     // [SECTION] Services

@@ -36,6 +36,7 @@ struct Job {
     std::vector<std::string> headers;
     long connectTimeout = 0;
     long readTimeout = 0;
+    long requestTimeout = 0;
     std::size_t maxResponseSize = 0;
 };
 
@@ -209,6 +210,7 @@ private:
         // way: the server has stalled.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, j.readTimeout);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, j.requestTimeout);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
@@ -273,8 +275,9 @@ private:
         long code = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
         outcome->code = code;
-        outcome->body = std::move(transfer.body);
         if (result != CURLE_OK) {
+            // A broken-off body is of no use to anyone; it is not carried to the main thread.
+            transfer.body = std::vector<char>();
             std::string detail =
                 transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
             if (transfer.tooLarge) {
@@ -289,6 +292,7 @@ private:
         } else {
             outcome->succeeded = true;
         }
+        outcome->body = std::move(transfer.body);
         return outcome;
     }
 
@@ -365,7 +369,9 @@ void HttpClient::send(const HttpRequest& request) {
     job.headers = request.getHeaders();
     job.connectTimeout = connectTimeout_ > 0 ? connectTimeout_ : 0;
     job.readTimeout = readTimeout_ > 0 ? readTimeout_ : 0;
-    job.maxResponseSize = maxResponseSize_;
+    job.requestTimeout = requestTimeout_ > 0 ? requestTimeout_ : 0;
+    const std::size_t own = request.getMaxResponseSize();
+    job.maxResponseSize = own != 0 && own < maxResponseSize_ ? own : maxResponseSize_;
     pending_.emplace(id, request);
     worker_->setScheduler(Director::getInstance().getScheduler());
     worker_->enqueue(std::move(job));

@@ -24,6 +24,8 @@ class HttpClient {
 public:
     static constexpr int kDefaultConnectTimeout = 10;  // seconds
     static constexpr int kDefaultReadTimeout = 30;     // seconds
+    // Longest a request may take from start to end, whatever the other two time-outs allow.
+    static constexpr int kDefaultRequestTimeout = 120;  // seconds
     static constexpr std::size_t kDefaultMaxResponseSize = 64u << 20;
 
     static HttpClient* getInstance();
@@ -46,7 +48,12 @@ public:
     // time-outs apply to requests sent after the change.
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
-    // A body larger than this fails the request instead of growing without bound.
+    // The whole request, connection to last byte: a server that keeps trickling a byte now
+    // and then gets past the read time-out but not past this. 0 for no limit.
+    void setTimeoutForRequest(int seconds) { requestTimeout_ = seconds; }
+    int getTimeoutForRequest() const { return requestTimeout_; }
+    // A body larger than this fails the request instead of growing without bound; a request
+    // may ask for a lower limit of its own.
     void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
     std::size_t getMaxResponseSize() const { return maxResponseSize_; }
 
@@ -68,6 +75,7 @@ private:
     std::uint64_t nextId_ = 1;
     int connectTimeout_ = kDefaultConnectTimeout;
     int readTimeout_ = kDefaultReadTimeout;
+    int requestTimeout_ = kDefaultRequestTimeout;
     std::size_t maxResponseSize_ = kDefaultMaxResponseSize;
 };
 

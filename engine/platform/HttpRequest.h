@@ -33,6 +33,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
     const std::vector<std::string>& getHeaders() const { return headers_; }
 
+    // The most body bytes this request accepts, at most the client's own limit; 0 (the
+    // default) for the client's limit. A larger answer fails the request.
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
+
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
@@ -44,6 +49,7 @@ private:
     std::string url_;
     std::vector<char> data_;
     std::vector<std::string> headers_;
+    size_t maxResponseSize_ = 0;
     std::string tag_;
     Callback callback_;
 };

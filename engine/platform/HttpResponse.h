@@ -11,8 +11,9 @@ namespace engine {
 // error text, together with the request it answers.
 //
 // Success means the exchange completed with a 2xx status. Any other status is a failure that
-// keeps its code and body; after a transport failure (refused, time-out, bad address) the
-// code is whatever status had arrived, 0 when none.
+// keeps its code and body; after a transport failure (refused, time-out, bad address, a body
+// over the limit) the code is whatever status had arrived, 0 when none, and the body is empty:
+// what had arrived of it is dropped on the network thread.
 class HttpResponse {
 public:
     explicit HttpResponse(const HttpRequest* request) : request_(request) {}

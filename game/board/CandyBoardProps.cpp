@@ -122,34 +122,36 @@ void CandyBoard::dealWithProp(int tag, int kind, int lane) {
 
 int CandyBoard::getRemoveSameCandyNum() {
     const int inPlay = tempColorWithScore();
-    bool anyColour = false;
-    bool anyInPlay = false;
-    int nearestColour = 0;
-    for (int t = kCells; t >= 1; --t) {
-        const Candy* candy = candyAt(t);
-        if (!candy || !candy_kind::isColour(candy->kind)) {
-            continue;
-        }
-        if (!anyColour) {
-            nearestColour = candy->kind;
-        }
-        anyColour = true;
-        anyInPlay = anyInPlay || candy->kind < candy_kind::kFirstColour + inPlay;
-    }
-    if (!anyColour) {
-        return 0;
-    }
-    // The draw can only land on a colour in play; a board holding none of them (set up by
-    // hand) would make it draw for ever, so it takes the nearest colour instead.
-    if (!anyInPlay) {
-        return nearestColour;
-    }
+    // Each try draws first and looks at the board after, so even a board without colours
+    // costs one draw and the rest of the round keeps to its seed.
     for (;;) {
         const int c = returnColorNum(0);
-        for (const Candy& candy : candies_) {
-            if (candy.kind == c) {
-                return c;
+        bool anyColour = false;
+        bool anyInPlay = false;
+        bool found = false;
+        int nearestColour = 0;
+        for (int t = kCells; t >= 1; --t) {
+            const Candy* candy = candyAt(t);
+            if (!candy || !candy_kind::isColour(candy->kind)) {
+                continue;
             }
+            if (!anyColour) {
+                nearestColour = candy->kind;
+            }
+            anyColour = true;
+            anyInPlay = anyInPlay || candy->kind < candy_kind::kFirstColour + inPlay;
+            found = found || candy->kind == c;
+        }
+        if (!anyColour) {
+            return 0;
+        }
+        if (found) {
+            return c;
+        }
+        // The draw can only land on a colour in play; a board holding none of them (set up
+        // by hand) would make it draw for ever, so it takes the nearest colour instead.
+        if (!anyInPlay) {
+            return nearestColour;
         }
     }
 }

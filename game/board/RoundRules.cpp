@@ -152,7 +152,9 @@ void RoundRules::boardFull(bool win) {
         return;
     }
     endReason_ = 0;
-    createWinScene(win);
+    // The board reports a win whenever it was halted; only the goal bonus makes it one. A
+    // board pressed full in the countdown is a loss like any other before the goal.
+    createWinScene(win && goalReached_);
 }
 
 void RoundRules::createWinScene(bool win) {

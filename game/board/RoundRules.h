@@ -101,6 +101,7 @@ private:
     CandyBoard board_;
     RoundTimers timers_;
     bool countdownStarted_ = false;
+    bool goalReached_ = false;  // the goal celebration and bonus are under way
     bool clockScheduled_ = false;
     bool ended_ = false;
     bool left_ = false;

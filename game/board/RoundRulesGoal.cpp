@@ -82,6 +82,7 @@ bool RoundRules::fireMovedProp(int lane) {
 void RoundRules::goalReached() {
     listener_->playSound("music/scoreOk.wav");
     listener_->goalReached();
+    goalReached_ = true;
     board_.halted = true;
     listener_->lightAction();
     timers_.after(kGoalPictureSeconds, [this] {

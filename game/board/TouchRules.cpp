@@ -178,10 +178,10 @@ void TouchRules::menuClick(int tag) {
         return;
     }
     CandyBoard& board = round_.board();
-    // Not during the guided moves, and not while the board stands still (countdown, goal
-    // bonus, round over): an advance then would move candies under the banners, or fill the
-    // board and cut the goal bonus short.
-    if (board.tutorial || board.halted) {
+    // Not during the guided moves, and not once the round has ended. In the countdown and
+    // the goal bonus the press advances the board once; the pacing scheduled again below
+    // then finds the board halted and stops itself.
+    if (board.tutorial || round_.hasEnded()) {
         return;
     }
     if (advanceTipPending_) {

@@ -37,7 +37,9 @@ public:
     // A tap on the cell `tag`: selects its lane's front, deselects, or moves the selected
     // candy to that lane.
     void dealTouchEvent(int tag);
-    // The pause button (kPauseButton) or the advance button (kAdvanceButton).
+    // The pause button (kPauseButton) or the advance button (kAdvanceButton). The advance
+    // button is dead in the guided moves and once the round has ended; in the countdown and
+    // the goal bonus it advances the board once.
     void menuClick(int tag);
 
     // The selected candy, or null.

@@ -97,6 +97,7 @@ bool PageLevelBag::init() {
     addBackButton();
     // A bag out of range would build a grid beyond the last level.
     currentPage = std::clamp(data->curBag, 0, kBagCount - 1);
+    noteReachedBag(*data);
     if (data->bagView) {
         createView();
         judgeDailyReward();
@@ -104,6 +105,22 @@ bool PageLevelBag::init() {
         createLevel();
     }
     return true;
+}
+
+void PageLevelBag::noteReachedBag(PageData& data) {
+    // The bag to open is not part of the save record: a player who won a bag's last level and
+    // quit before the bag view came up would find the next bag locked for good. A locked
+    // first level behind a last level that has stars is such a bag.
+    if (data.newBag != 0) {
+        return;
+    }
+    for (int bag = 1; bag < kBagCount; ++bag) {
+        const int first = kLevelsPerBag * bag;  // index of the bag's first level
+        if (data.levelUnlocked[first] != 1 && data.levelStars[first - 1] > 0) {
+            data.newBag = bag;
+            return;
+        }
+    }
 }
 
 void PageLevelBag::addBackButton() {
@@ -213,11 +230,8 @@ void PageLevelBag::createBag(int bag, int count) {
 
     if (data->newBag != 0 && data->newBag == bag) {
         data->newBag = 0;
-        // The bag's first level is the one after the level whose win reached it.
-        const int next = data->curLevel + 1;
-        if (next >= 1 && next <= SaveRecord::kLevelCount) {
-            data->levelUnlocked[next - 1] = 1;
-        }
+        // The bag's own first level, whichever level the player picked since reaching it.
+        data->levelUnlocked[kLevelsPerBag * bag] = 1;
         data->save();
         if (lock) {
             page->runAction(Sequence::create(

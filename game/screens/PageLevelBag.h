@@ -8,6 +8,7 @@ class Layer;
 class Node;
 }  // namespace engine
 
+class PageData;
 class QvMenu;
 class QvPageView;
 class QvScene;
@@ -109,6 +110,9 @@ private:
     friend QvScene* createPageScene(const char*, QvScene* (*)(), const QvStackInfo&);
 
     void addBackButton();
+    // Names as newly reached (newBag) the first bag whose first level is still locked while
+    // the previous bag's last level has stars, unless a bag is named already.
+    static void noteReachedBag(PageData& data);
     // The opening of a newly reached bag on `page`: the particle at the lock, then the grey
     // tints away, the lock falls off the screen and the button is enabled.
     void openBag(engine::Node* page, QvMenu* button, QvSprite* lock);

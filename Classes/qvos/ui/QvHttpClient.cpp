@@ -86,6 +86,9 @@ void QvHttpClientImpl::send(Post post, const std::string& url, const std::string
     request.setUrl(url);
     request.setRequestData(body.data(), body.size());
     request.setTag(post.tag);
+    // The engine stops reading at the answer limit, so a hostile answer costs no more than
+    // that much memory.
+    request.setMaxResponseSize(QV_HTTP_MAX_ANSWER_BYTES);
     post.sentAt = qv_timeNowSec();
     auto shared = std::make_shared<const Post>(std::move(post));
     request.setResponseCallback(

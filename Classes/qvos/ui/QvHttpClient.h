@@ -26,7 +26,9 @@ public:
     static constexpr int kConnectTimeout = 30;  // seconds
     static constexpr int kReadTimeout = 60;     // seconds
 
-    // Created on first use, which sets the engine client's connect and read time-outs.
+    // Created on first use, which sets the engine client's connect and read time-outs. The
+    // engine's deadline on a whole request (HttpClient::setTimeoutForRequest) stays as it is
+    // and encloses both.
     static QvHttpClient* getInstance();
     // Drops the instance; the next getInstance() sets the time-outs again. Tests only.
     static void destroyInstance();
@@ -60,7 +62,8 @@ public:
     void send(Post post, const std::string& url, const std::string& body);
 
     // The engine's completion: parses the answer and calls the post's callback. A missing
-    // response calls nothing; an answer above QV_HTTP_MAX_ANSWER_BYTES counts as a failure.
+    // response calls nothing; an answer above QV_HTTP_MAX_ANSWER_BYTES counts as a failure
+    // (the engine request carries that limit, so it already fails there).
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response,
                                 const Post& post);
 

@@ -143,11 +143,13 @@ QvScene* QvLoading::getQvScene() const {
 void QvLoading::update(float /*dt*/) {
     if (nextTask_ < tasks_.size()) {
         // An empty task would throw out of the frame loop and end the game; it is skipped
-        // (and logged) and still counts on the bar.
+        // and still counts on the bar. Handing one over is an authoring error, reported in
+        // the log and in a message box.
         if (tasks_[nextTask_]) {
             tasks_[nextTask_]();
         } else {
             __QVUTF8LOG(__FILE__, __LINE__)("QvLoading: task %zu is empty, skipped", nextTask_);
+            qv_msgBoxUTF8("QvLoading", "task %u is empty, skipped", nextTask_);
         }
         ++nextTask_;
         barFill_->setPercentage(static_cast<float>(nextTask_) * 100.f /
@@ -155,10 +157,12 @@ void QvLoading::update(float /*dt*/) {
         return;
     }
     unscheduleUpdate();
-    // Without a next-scene callable there is nothing to go to: the loading screen stays (and
-    // says so in the log) instead of throwing out of the frame loop.
+    // Without a next-scene callable there is nothing to go to: the loading screen stays
+    // instead of throwing out of the frame loop, and says so in the log and in a message box,
+    // since the player is left on it.
     if (!nextScene_) {
         __QVUTF8LOG(__FILE__, __LINE__)("QvLoading: no next scene to build");
+        qv_msgBoxUTF8("QvLoading", "%s", "no next scene to build");
         return;
     }
     qv_sceneReplace(nextScene_(), true);

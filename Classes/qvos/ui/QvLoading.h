@@ -33,9 +33,10 @@ public:
     // The scene that holds the layer; null before it is added to a QvScene.
     QvScene* getQvScene() const;
 
-    // One task per frame; once all have run, the next scene replaces this one. An empty task
-    // or next-scene callable throws std::bad_function_call: handing one over is a
-    // programming error.
+    // One task per frame; once all have run, the next scene replaces this one. Nothing is
+    // thrown: an empty task is skipped (it still counts on the bar), and with an empty
+    // next-scene callable the loading screen stays; each is an authoring error reported in
+    // the log and in a message box.
     void update(float dt) override;
 
     engine::Sprite* getBarTrack() const { return barTrack_; }

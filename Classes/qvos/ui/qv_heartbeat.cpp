@@ -26,26 +26,33 @@ void scheduleHalt() {
         delay, false, QV_HEARTBEAT_HALT_SCHEDULE_KEY);
 }
 
+// A host value in GBK. Always through wide text: the ASCII shortcut of qv_utf8ToGbk stops
+// looking at the first zero byte and would pass whatever UTF-8 follows it on as GBK; here a
+// zero unit becomes "?" like any other unit GBK cannot hold.
+std::string hostText(const std::string& utf8) {
+    return qv_wcharToGbk(qv_utf8ToWchar(utf8));
+}
+
 }  // namespace
 
 QvHttpFields qv_httpHeartBeatFields() {
     QvHost& host = qv_hostGet();
     return {
-        {"app_id", qv_utf8ToGbk(host.getAppID())},
-        {"device_id", qv_utf8ToGbk(host.getDeviceID())},
-        {"device_manufacturer", qv_utf8ToGbk(host.getManufacturer())},
-        {"device_model", qv_utf8ToGbk(host.getAndroidModelType())},
-        {"exe_file", qv_utf8ToGbk(host.getExeFile())},
-        {"app_title", qv_utf8ToGbk(host.getAppTitle())},
-        {"app_version", qv_utf8ToGbk(host.getAppVersionName())},
-        {"os_type", qv_utf8ToGbk(host.getAndroidOSType())},
-        {"os_version", qv_utf8ToGbk(host.getAndroidOSVersion())},
-        {"os_lang", qv_utf8ToGbk(host.getLanguage())},
-        {"os_country", qv_utf8ToGbk(host.getCountry())},
-        {"os_timezone", qv_utf8ToGbk(host.getTimezoneInMinute())},
-        {"os_localedate", qv_utf8ToGbk(host.getLocaleDate())},
-        {"os_localetime", qv_utf8ToGbk(host.getLocaleTime())},
-        {"os_localeweekday", qv_utf8ToGbk(host.getLocaleWeekDay())},
+        {"app_id", hostText(host.getAppID())},
+        {"device_id", hostText(host.getDeviceID())},
+        {"device_manufacturer", hostText(host.getManufacturer())},
+        {"device_model", hostText(host.getAndroidModelType())},
+        {"exe_file", hostText(host.getExeFile())},
+        {"app_title", hostText(host.getAppTitle())},
+        {"app_version", hostText(host.getAppVersionName())},
+        {"os_type", hostText(host.getAndroidOSType())},
+        {"os_version", hostText(host.getAndroidOSVersion())},
+        {"os_lang", hostText(host.getLanguage())},
+        {"os_country", hostText(host.getCountry())},
+        {"os_timezone", hostText(host.getTimezoneInMinute())},
+        {"os_localedate", hostText(host.getLocaleDate())},
+        {"os_localetime", hostText(host.getLocaleTime())},
+        {"os_localeweekday", hostText(host.getLocaleWeekDay())},
         {"qv_major", std::to_string(QV_VERSION_MAJOR)},
         {"qv_minor", std::to_string(QV_VERSION_MINOR)},
     };

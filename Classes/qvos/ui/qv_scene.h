@@ -31,8 +31,8 @@ bool qv_sceneCanPop(const std::string& name);
 
 // Keeps `level` scenes. The uncovered scene becomes the newest scene and, when the lowest
 // removed scene is a QvScene pushed with a transition, is shown with the opposite one
-// (0.5 s). level >= size: nothing. level <= 0: a log line with the stack, then the engine's
-// pop (level 0 ends the application; a negative level is treated as 0).
+// (0.5 s). level >= size: nothing. level <= 0: a log line with the stack; level 0 then ends
+// the application through the engine's pop, while a negative level stops at the log line.
 void qv_scenePopToLevel(int level);
 void qv_scenePop();
 // Pops n scenes; nothing when n >= the stack's size.

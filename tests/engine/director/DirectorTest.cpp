@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/testing/EngineHarness.h"
 
 namespace engine {
@@ -98,6 +99,22 @@ TEST_F(DirectorTest, SceneChangesApplyAtTheNextFrameWithEnterExitAndCleanupInOrd
     EXPECT_EQ(stackNames(), "A");
     EXPECT_EQ(director().getRunningScene(), a);
     EXPECT_EQ(log_, (Log{"C.exitStart", "C.exit", "C.cleanup", "A.enter", "A.finish"}));
+}
+
+TEST_F(DirectorTest, AChangeAskedForByTheSchedulerIsDrawnInThatSameFrame) {
+    Scene* a = scene("A");
+    director().runWithScene(a);
+    harness_.step();
+    Scene* b = scene("B");
+    director().getScheduler()->runOnMainThread([this, b] {
+        log_.push_back("asked");
+        director().replaceScene(b);
+    });
+    log_.clear();
+    harness_.step();
+    // The scheduler runs first and the change follows in the same frame, before drawing.
+    EXPECT_EQ(director().getRunningScene(), b);
+    EXPECT_EQ(log_, (Log{"asked", "A.exitStart", "A.exit", "A.cleanup", "B.enter", "B.finish"}));
 }
 
 TEST_F(DirectorTest, PopToLevelExitsAndCleansEveryScenAboveIt) {

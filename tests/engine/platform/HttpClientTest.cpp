@@ -214,9 +214,11 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedWithoutStatus) {
         EXPECT_EQ(seen->calls, 1);
         EXPECT_FALSE(seen->error.empty());
         EXPECT_NE(lower(seen->error).find(c.errorMentions), std::string::npos) << seen->error;
+        // Nothing of a broken-off body reaches the main thread; only the oversized answer got
+        // as far as a status.
+        EXPECT_TRUE(seen->body.empty()) << seen->body.size() << " bytes";
         if (std::string(c.name) != "body over the limit") {
             EXPECT_EQ(seen->code, 0);
-            EXPECT_TRUE(seen->body.empty());
         }
     }
 }

@@ -13,7 +13,9 @@
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvMenu.h"
+#include "qvos/ui/QvPageView.h"
 #include "qvos/ui/QvSprite.h"
+#include "qvos/ui/qv_gate.h"
 #include "tests/game/screens/MenuScreenFixture.h"
 
 namespace {
@@ -62,6 +64,24 @@ protected:
         harness().tap(node->getParent()->convertToWorldSpace(node->getPosition()));
         harness().step();
     }
+
+    // From the level entry: start without props (the round comes 0.8 s after the panel begins
+    // to hide); past its countdown the goal is reached, and the round ends as a win on the
+    // result screen.
+    void startAndWinTheRound() {
+        stepSeconds(1.f);
+        tap(running<PageEnterGame>()->getStartButton());
+        stepSeconds(1.f);
+        ASSERT_STREQ(runningSceneName(), "PageGame");
+        PageGame* round = running<PageGame>();
+        ASSERT_NE(round, nullptr);
+        stepSeconds(3.3f);
+        round->board().score = round->board().goalScore - 5;
+        round->round().addScore(0);
+        stepSeconds(15.f);
+        ASSERT_STREQ(runningSceneName(), "PageOver");
+        ASSERT_TRUE(PageData::getInstance()->lastWin);
+    }
 };
 
 TEST_F(PlayLoop, ANewPlayerClaimsTheDailyRewardWinsLevelOneAndGoesOnToLevelTwo) {
@@ -104,21 +124,7 @@ TEST_F(PlayLoop, ANewPlayerClaimsTheDailyRewardWinsLevelOneAndGoesOnToLevelTwo) 
     ASSERT_STREQ(runningSceneName(), "PageEnterGame");
     EXPECT_EQ(data->curLevel, 1);
 
-    // Start without props: the round 0.8 s after the panel begins to hide.
-    stepSeconds(1.f);
-    tap(running<PageEnterGame>()->getStartButton());
-    stepSeconds(1.f);
-    ASSERT_STREQ(runningSceneName(), "PageGame");
-
-    // The round: past its countdown, the goal is reached and the round ends as a win.
-    PageGame* round = running<PageGame>();
-    ASSERT_NE(round, nullptr);
-    stepSeconds(3.3f);
-    round->board().score = round->board().goalScore - 5;
-    round->round().addScore(0);
-    stepSeconds(15.f);
-    ASSERT_STREQ(runningSceneName(), "PageOver");
-    ASSERT_TRUE(data->lastWin);
+    ASSERT_NO_FATAL_FAILURE(startAndWinTheRound());
     const int stars = data->lastStars;
     const int score = data->lastScore;
     ASSERT_GE(stars, 1);
@@ -148,6 +154,92 @@ TEST_F(PlayLoop, ANewPlayerClaimsTheDailyRewardWinsLevelOneAndGoesOnToLevelTwo) 
     levelTwo = findButton(bags->levelLayer, 2);
     ASSERT_NE(levelTwo, nullptr);
     EXPECT_TRUE(levelTwo->isEnabled());
+    EXPECT_TRUE(host.calls.empty()) << "a picture or font could not be found";
+}
+
+// A player who has every level of the first bag open wins level 20 and then either looks
+// around first (back to the grid, level 7's entry and back) or quits the game; the next bag
+// view opens the second bag with level 21, and the bag stays open on the next visit.
+TEST_F(PlayLoop, WinningTheLastLevelOfABagOpensTheNextBagWhateverComesBetween) {
+    struct Case {
+        const char* name;
+        bool quitBeforeTheBagView;
+    };
+    const Case cases[] = {
+        {"back to the grid, level 7 picked and left, then the bag view", false},
+        {"the game quit on the result screen", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageData::destroyInstance();
+        PageData* data = PageData::getInstance();
+        data->reset();
+        for (int level = 1; level <= 20; ++level) {
+            data->levelUnlocked[level - 1] = 1;
+            data->levelStars[level - 1] = level < 20 ? 2 : 0;
+        }
+        // The props of the first bag were shown as they unlocked.
+        for (int i = 0; i < SaveRecord::kPropCount; ++i) {
+            if (data->propUnlockLevel[i] < 20) {
+                data->propUnlockSeen[i] = data->propUnlockLevel[i] + 1;
+            }
+        }
+        data->dailyShown = true;
+        data->curBag = 0;
+        data->bagView = false;
+
+        // The grid of the first bag: level 20, its entry, the round won.
+        show<PageLevelBag>(PageLevelBag::createScene());
+        stepSeconds(1.5f);
+        tap(findButton(running<PageLevelBag>()->levelLayer, 20));
+        ASSERT_STREQ(runningSceneName(), "PageEnterGame");
+        ASSERT_NO_FATAL_FAILURE(startAndWinTheRound());
+        EXPECT_EQ(storedRecord().levelUnlocked[20], 0) << "opened by the bag view, not here";
+
+        if (c.quitBeforeTheBagView) {
+            PageData::destroyInstance();  // what the next start reads is the store
+            data = PageData::getInstance();
+            data->dailyShown = true;
+            show<PageLevelBag>(PageLevelBag::createScene());
+        } else {
+            // Close: the grid; level 7's entry and its close; back: the bag view.
+            stepSeconds(3.f);
+            tap(findButton(running<PageOver>()->panel, 4));
+            stepSeconds(1.f);
+            ASSERT_STREQ(runningSceneName(), "PageLevelBag");
+            ASSERT_NE(running<PageLevelBag>()->levelLayer, nullptr);
+            stepSeconds(1.5f);
+            tap(findButton(running<PageLevelBag>()->levelLayer, 7));
+            ASSERT_STREQ(runningSceneName(), "PageEnterGame");
+            EXPECT_EQ(data->curLevel, 7);
+            stepSeconds(1.f);
+            tap(running<PageEnterGame>()->getCloseButton());
+            stepSeconds(1.f);
+            ASSERT_STREQ(runningSceneName(), "PageLevelBag");
+            stepSeconds(0.5f);
+            harness().tap(qv_gateGetPositionOfPng1InScreen("p2-01.png1"));
+            harness().step();
+        }
+
+        // The bag view: the second bag opens, with level 21 and nothing else.
+        PageLevelBag* bags = running<PageLevelBag>();
+        ASSERT_NE(bags, nullptr);
+        ASSERT_NE(bags->pageView, nullptr);
+        QvMenu* second = findButton(bags->pageView->getPage(1), 2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(second->isEnabled()) << "locked until the opening has played";
+        stepSeconds(2.f);
+        EXPECT_TRUE(second->isEnabled());
+        const SaveRecord saved = storedRecord();
+        EXPECT_EQ(saved.levelUnlocked[20], 1) << "level 21";
+        EXPECT_EQ(saved.levelUnlocked[21], 0) << "level 22";
+
+        // The next visit finds the bag open from the start.
+        show<PageLevelBag>(PageLevelBag::createScene());
+        second = findButton(running<PageLevelBag>()->pageView->getPage(1), 2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(second->isEnabled());
+    }
     EXPECT_TRUE(host.calls.empty()) << "a picture or font could not be found";
 }
 

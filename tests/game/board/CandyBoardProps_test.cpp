@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,27 +198,48 @@ TEST(CandyBoardProps, PropEffectOnAColourCandyAndOnAWrongCell) {
     expectLanes(board, {{{14, 15}, {}, {15}}}, "lane clear on a colour front");
 }
 
-TEST(CandyBoardProps, ColourBombPicksAColourOnTheBoard) {
+TEST(CandyBoardProps, ColourBombPicksAColourOnTheBoardWithOneDrawPerTry) {
+    // Level 200 at score 0: colours 14..16 are in play. Each try draws a colour in play and
+    // then looks at the board, so the draws the pick costs are known from the seed alone: one
+    // when the board decides at the first look, else as many as it takes to land on a colour
+    // that is there. A pick that skips or adds a draw shifts the rest of the round.
     struct Case {
         const char* name;
-        Kinds kinds;  // lane 0, at level 200 and score 0: colours 14..16 in play
+        Kinds kinds;  // lane 0
         std::set<int> allowed;
+        bool decidedAtFirstLook;
     };
     const Case cases[] = {
-        {"two colours in play", {14, 16, 24, 16}, {14, 16}},
-        {"only props", {24, 25, 29}, {0}},
-        {"empty board", {}, {0}},
-        {"only colours not in play: the nearest, without drawing for ever", {18, 20, 24}, {20}},
+        {"two colours in play", {14, 16, 24, 16}, {14, 16}, false},
+        {"only props", {24, 25, 29}, {0}, true},
+        {"empty board", {}, {0}, true},
+        {"only colours not in play: the nearest, without drawing for ever",
+         {18, 20, 24},
+         {20},
+         true},
     };
     for (const Case& c : cases) {
         std::set<int> seen;
         for (unsigned seed = 1; seed <= 20; ++seed) {
-            qv_randSeed(seed);
             CandyBoard board(setupFor(200), nullptr);
             fillLane(board, 0, c.kinds);
+            qv_randSeed(seed);
             const int colour = board.getRemoveSameCandyNum();
+            const uint32_t nextDraw = qv_rand();
             EXPECT_EQ(c.allowed.count(colour), 1u) << c.name << ", seed " << seed << ": " << colour;
             seen.insert(colour);
+
+            // The same seed replayed by hand: a colour in play is 14 + draw mod 3.
+            qv_randSeed(seed);
+            int drawn = 14 + static_cast<int>(qv_rand() % 3);
+            while (!c.decidedAtFirstLook && c.allowed.count(drawn) == 0) {
+                drawn = 14 + static_cast<int>(qv_rand() % 3);
+            }
+            if (!c.decidedAtFirstLook) {
+                EXPECT_EQ(colour, drawn) << c.name << ", seed " << seed;
+            }
+            EXPECT_EQ(nextDraw, qv_rand())
+                << c.name << ", seed " << seed << ": the pick did not cost the draws it should";
         }
         EXPECT_EQ(seen, c.allowed) << c.name;
     }

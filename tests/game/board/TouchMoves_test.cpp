@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,35 +245,54 @@ TEST(TouchMoves, PauseButtonPushesThePauseScreenOnly) {
 }
 
 TEST(TouchMoves, AdvanceButton) {
+    enum class Stage { Running, Guided, Countdown, TipPending, GoalBonus, Ended };
     struct Case {
         const char* name;
         int level;
-        bool countdown;  // pressed during the countdown instead of a running round
-        bool tipPending;
+        Stage stage;
         bool advances;
     };
     const Case cases[] = {
-        {"running round", 6, false, false, true},
-        {"guided opening", 1, false, false, false},
-        {"countdown", 6, true, false, false},
-        {"first press after the pointer", 2, false, true, true},
+        {"running round", 6, Stage::Running, true},
+        {"guided opening", 1, Stage::Guided, false},
+        {"countdown", 6, Stage::Countdown, true},
+        {"first press after the pointer", 2, Stage::TipPending, true},
+        {"goal bonus", 6, Stage::GoalBonus, true},
+        {"round over", 6, Stage::Ended, false},
     };
     for (const Case& c : cases) {
         RoundSetup setup = setupFor(c.level);
-        setup.advanceTipPending = c.tipPending;
+        setup.advanceTipPending = c.stage == Stage::TipPending;
         TouchRound r(setup);
         fill(r.board(), {{{14}, {15, 16}, {}}});
-        if (c.countdown) {
-            r.round.beginUpdate();
-        } else if (c.tipPending) {
-            // The guided moves are over and the pointer waits: board taps are refused and
-            // neither the clock nor the pacing run.
-            r.board().tutorial = false;
-            r.board().advanceTicks = 100;
-            ASSERT_FALSE(r.tap(1)) << c.name;
-        } else if (c.level != 1) {
-            r.startRunning();
+        switch (c.stage) {
+            case Stage::Countdown:
+                r.round.beginUpdate();
+                break;
+            case Stage::TipPending:
+                // The guided moves are over and the pointer waits: board taps are refused and
+                // neither the clock nor the pacing run.
+                r.board().tutorial = false;
+                r.board().advanceTicks = 100;
+                ASSERT_FALSE(r.tap(1)) << c.name;
+                break;
+            case Stage::GoalBonus:
+                r.startRunning();
+                r.board().score = r.board().goalScore - 5;
+                r.round.addScore(0);
+                ASSERT_TRUE(r.board().halted) << c.name;
+                break;
+            case Stage::Ended:
+                r.startRunning();
+                r.round.createWinScene(false);
+                break;
+            case Stage::Running:
+                r.startRunning();
+                break;
+            case Stage::Guided:
+                break;
         }
+        const bool halted = r.board().halted;
         r.recorder.clear();
         const int ticks = r.board().advanceTicks;
         r.touch.menuClick(TouchRules::kAdvanceButton);
@@ -282,10 +302,11 @@ TEST(TouchMoves, AdvanceButton) {
             continue;
         }
         std::vector<std::string> expected;
-        if (c.tipPending) {
+        if (c.stage == Stage::TipPending) {
             expected = {"tipcleared", "untip"};
         }
         expected.push_back("sound music/click.wav");
+        ASSERT_GE(r.recorder.events.size(), expected.size()) << c.name;
         EXPECT_EQ(std::vector<std::string>(
                       r.recorder.events.begin(),
                       r.recorder.events.begin() + static_cast<long>(expected.size())),
@@ -302,11 +323,56 @@ TEST(TouchMoves, AdvanceButton) {
         }
         EXPECT_EQ(r.recorder.count("seven"), 1) << c.name;
         // From the first press the round runs from 0; otherwise one frame less to wait.
-        EXPECT_EQ(r.board().advanceTicks, c.tipPending ? -1 : ticks - 1) << c.name;
+        EXPECT_EQ(r.board().advanceTicks, c.stage == Stage::TipPending ? -1 : ticks - 1) << c.name;
         EXPECT_TRUE(r.board().isPacingScheduled()) << c.name;
-        EXPECT_TRUE(r.round.isClockScheduled()) << c.name;
         EXPECT_FALSE(r.touch.advanceTipPending()) << c.name;
-        runFrames(r.round, c.tipPending ? 5 : 0);
+        if (halted) {
+            // The pacing scheduled again finds the board halted and stops itself; the clock
+            // and the taps stay off, and the press started nothing that would advance again.
+            runFrames(r.round, 1);
+            EXPECT_FALSE(r.board().isPacingScheduled()) << c.name;
+            EXPECT_FALSE(r.round.isClockScheduled()) << c.name;
+            EXPECT_FALSE(r.tap(1)) << c.name;
+            EXPECT_EQ(r.board().candies().size(), 6u) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(r.round.isClockScheduled()) << c.name;
+        runFrames(r.round, c.stage == Stage::TipPending ? 5 : 0);
         EXPECT_TRUE(r.tap(1)) << c.name << ": taps are taken again";
+    }
+}
+
+TEST(TouchMoves, AdvanceButtonPressingTheBoardFull) {
+    // A full near row ends the round with end reason 0 at the next press: a win during the
+    // goal bonus, a loss in the countdown, before the goal.
+    struct Case {
+        const char* name;
+        bool goalBonus;
+        bool win;
+    };
+    const Case cases[] = {
+        {"goal bonus", true, true},
+        {"countdown", false, false},
+    };
+    for (const Case& c : cases) {
+        TouchRound r(setupFor(6));
+        fill(r.board(), {{{14, 15, 16, 14, 15, 16, 14, 15}, {16}, {}}});
+        if (c.goalBonus) {
+            r.startRunning();
+            r.board().score = r.board().goalScore - 5;
+            r.round.addScore(0);
+        } else {
+            r.round.beginUpdate();
+        }
+        r.touch.menuClick(TouchRules::kAdvanceButton);
+        ASSERT_FALSE(r.round.hasEnded()) << c.name << ": row 8 was still free";
+        r.touch.menuClick(TouchRules::kAdvanceButton);
+        ASSERT_TRUE(r.round.hasEnded()) << c.name;
+        EXPECT_EQ(r.round.result().win, c.win) << c.name;
+        EXPECT_EQ(r.round.result().endReason, std::optional<int>(0)) << c.name;
+        // Dead from now on.
+        const size_t candies = r.board().candies().size();
+        r.touch.menuClick(TouchRules::kAdvanceButton);
+        EXPECT_EQ(r.board().candies().size(), candies) << c.name;
     }
 }

@@ -68,7 +68,6 @@ protected:
     static int plays(const std::string& sound, size_t from = 0) {
         return audioCalls(Kind::PlayEffect, sound, from);
     }
-
 };
 
 TEST_F(PageGameTest, BuildsTheRoundOfEachLevelGroup) {
@@ -354,6 +353,51 @@ TEST_F(PageGameTest, GoalCelebratesAndTheRoundEndsAsAWin) {
     EXPECT_STREQ(runningSceneName(), "PageOver");
     EXPECT_TRUE(PageData::getInstance()->lastWin);
     EXPECT_GE(PageData::getInstance()->lastScore, 300);
+}
+
+TEST_F(PageGameTest, AdvanceButtonAnswersInTheCountdownAndTheGoalBonusUntilTheRoundEnds) {
+    PageData* data = PageData::getInstance();
+    PageGame* page = showRound(45);
+    ASSERT_NE(page, nullptr);
+    QvMenu* advance = page->getButton(2);
+    ASSERT_NE(advance, nullptr);
+    CandyBoard& board = page->board();
+
+    // In the countdown: one advance, and the board stays still afterwards.
+    stepSeconds(1.f);
+    ASSERT_TRUE(board.halted);
+    size_t candies = board.candies().size();
+    tapNode(advance);
+    EXPECT_EQ(board.candies().size(), candies + 3);
+    EXPECT_EQ(plays("music/click.wav"), 1);
+    stepSeconds(1.f);
+    EXPECT_EQ(board.candies().size(), candies + 3);
+
+    // In the goal bonus: one advance; with a candy in the near row the press fills the board,
+    // which ends the round as a win with end reason 0.
+    passCountdown();
+    board.score = board.goalScore - 5;
+    page->round().addScore(0);
+    ASSERT_TRUE(board.halted);
+    candies = board.candies().size();
+    tapNode(advance);
+    EXPECT_EQ(board.candies().size(), candies + 3);
+    EXPECT_EQ(plays("music/click.wav"), 2);
+    ASSERT_NE(board.putCandy(board_cell::tagOf(8, 0), 14), 0);
+    data->endReason = 5;
+    tapNode(advance);
+    ASSERT_TRUE(page->round().hasEnded());
+    EXPECT_TRUE(page->round().result().win);
+
+    // Dead once the round has ended.
+    candies = board.candies().size();
+    tapNode(advance);
+    EXPECT_EQ(board.candies().size(), candies);
+    EXPECT_EQ(plays("music/click.wav"), 3);
+    stepSeconds(3.f);
+    EXPECT_STREQ(runningSceneName(), "PageOver");
+    EXPECT_TRUE(data->lastWin);
+    EXPECT_EQ(data->endReason, 0);
 }
 
 }  // namespace

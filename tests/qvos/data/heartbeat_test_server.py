@@ -11,6 +11,7 @@ answers with the scenario's settings (400 on a mismatch). Routes (all POST):
   /echo        200, "body=" followed by the request body as it arrived
   /500         500 "broken"
   /big         200, 300 KiB of settings lines (larger than the app accepts)
+  /trickle     200 with a long body sent one byte every 0.25 s; gives up after 20 s
 
 The body and the halt key are built here independently of the app's code: the form encoding
 from the rules of the protocol, the key with the scrambled base64 written out below.
@@ -21,6 +22,7 @@ import http.server
 import os
 import sys
 import threading
+import time
 
 # The values the test device reports (the tests' host returns the same texts, as UTF-8).
 DEVICE = {
@@ -129,6 +131,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(500, b"broken")
         elif self.path == "/big":
             self.answer(200, b"server_ad=true\n" + b"filler=0123456789abcdef\n" * 12800)
+        elif self.path == "/trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            for _ in range(80):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.25)
+            self.close_connection = True
         else:
             self.answer(404, b"no such route")
 

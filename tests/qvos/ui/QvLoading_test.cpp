@@ -17,6 +17,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "qvos/ui/qv_scene.h"
 #include "qvos/ui/qv_screen.h"
+#include "tests/qvos/core/RecordingHost.h"
 
 namespace {
 
@@ -154,20 +155,28 @@ TEST_F(QvLoadingTest, BarLiesAlongTheBottomOfTheVisibleArea) {
 }
 
 // An empty callable would throw out of the frame loop; an empty task is skipped but still
-// counts, and without a next-scene callable the loading screen stays where it is.
-TEST_F(QvLoadingTest, EmptyCallablesNeitherThrowNorStopTheOthers) {
+// counts, and without a next-scene callable the loading screen stays where it is. Either is
+// an authoring error and shows a message box as well as the log line.
+TEST_F(QvLoadingTest, EmptyCallablesNeitherThrowNorStopTheOthersAndAreReported) {
+    RecordingHost host;
     int ran = 0;
     QvScene* withEmptyTask = QvLoading::createScene({QvLoading::Task(), [&ran] { ++ran; }},
                                                     [] { return namedScene("Next"); });
     QvLoading* layer = layerOf(withEmptyTask);
     EXPECT_NO_THROW(layer->update(EngineHarness::kFrameDt));
     EXPECT_EQ(ran, 0);
+    EXPECT_EQ(host.calls, (std::vector<RecordingHost::Call>{
+                              {"doMsgBoxOnGL", {"QvLoading", "task 0 is empty, skipped"}}}));
     layer->update(EngineHarness::kFrameDt);
     EXPECT_EQ(ran, 1);
     EXPECT_FLOAT_EQ(layer->getBarFill()->getPercentage(), 100.f);
+    EXPECT_EQ(host.calls.size(), 1u) << "a task that is there reports nothing";
 
+    host.calls.clear();
     QvScene* withoutNext = QvLoading::createScene({}, QvLoading::NextSceneFunc());
     EXPECT_NO_THROW(layerOf(withoutNext)->update(EngineHarness::kFrameDt));
+    EXPECT_EQ(host.calls, (std::vector<RecordingHost::Call>{
+                              {"doMsgBoxOnGL", {"QvLoading", "no next scene to build"}}}));
 }
 
 }  // namespace

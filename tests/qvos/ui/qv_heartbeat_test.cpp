@@ -1,5 +1,6 @@
 #include "qvos/ui/qv_heartbeat.h"
 
+#include <iconv.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,38 @@ TEST_F(QvHeartbeatTest, CreatingTheClientSetsTheEngineTimeOuts) {
     QvHttpClient::getInstance();
     EXPECT_EQ(engineClient->getTimeoutForConnect(), 30);
     EXPECT_EQ(engineClient->getTimeoutForRead(), 60);
+    // Every request has an overall deadline, and it leaves room for both time-outs.
+    EXPECT_GT(engineClient->getTimeoutForRequest(), 30 + 60);
+}
+
+TEST_F(QvHeartbeatTest, AZeroUnitInAHostValueGoesOutAsAQuestionMark) {
+    // The host's text "a", a zero unit, then U+4E2D: every unit is converted, the zero one to
+    // "?" like any unit GBK cannot hold.
+    class ZeroHost : public DeviceHost {
+    public:
+        std::string getAppTitle() override { return std::string("a\0\xE4\xB8\xAD", 5); }
+    } zeroHost;
+    std::string gbkOfU4E2D(2, '\0');
+    {
+        iconv_t cd = iconv_open("CP936", "UTF-8");
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        char utf8[] = "\xE4\xB8\xAD";
+        char* in = utf8;
+        size_t inLeft = 3;
+        char* out = gbkOfU4E2D.data();
+        size_t outLeft = gbkOfU4E2D.size();
+        ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<size_t>(-1));
+        iconv_close(cd);
+        ASSERT_EQ(outLeft, 0u);
+    }
+    QvHttpFields fields = qv_httpHeartBeatFields();
+    EXPECT_EQ(fields["app_title"], "a?" + gbkOfU4E2D);
+
+    // On the wire: "?" escaped, U+4E2D as its UTF-8 bytes.
+    auto seen = post("ZERO", server_.address("/echo"), fields);
+    ASSERT_TRUE(seen->success);
+    EXPECT_NE(seen->response["body"].find("&app_title=a%3F%E4%B8%AD&"), std::string::npos)
+        << seen->response["body"];
 }
 
 TEST_F(QvHeartbeatTest, HeartbeatSendsTheDeviceAndKeepsTheServerSettings) {
@@ -236,21 +269,31 @@ TEST_F(QvHeartbeatTest, FailedAnswersChangeNothing) {
         const char* what;
         std::string address;
         long code;
+        const char* errorMentions;
     };
     const Case cases[] = {
-        {"server error", server_.address("/500"), 500},
-        {"answer over the size limit", server_.address("/big"), 200},
-        {"nobody listening", qv_base64EncodeString("http://127.0.0.1:1/hb"), 0},
-        {"not an http address", qv_base64EncodeString("file:///etc/hostname"), 0},
+        {"server error", server_.address("/500"), 500, ""},
+        // Cut off by the engine at the answer limit, not read whole and refused afterwards.
+        {"answer over the size limit", server_.address("/big"), 200, "larger than 262144"},
+        {"nobody listening", qv_base64EncodeString("http://127.0.0.1:1/hb"), 0, ""},
+        {"not an http address", qv_base64EncodeString("file:///etc/hostname"), 0, ""},
+        // A byte every quarter second never trips the read time-out; the deadline ends it.
+        {"answer trickling in", server_.address("/trickle"), 200, "time-out"},
     };
+    QvHttpClient::getInstance();
+    engine::HttpClient::getInstance()->setTimeoutForRequest(2);
     for (const Case& c : cases) {
         presetSettings();
+        const auto before = Clock::now();
         auto seen = post(QV_HEARTBEAT_TAG, c.address, qv_httpHeartBeatFields(), true);
+        EXPECT_LT(Clock::now() - before, std::chrono::seconds(10)) << c.what;
         EXPECT_EQ(seen->calls, 1) << c.what;
         EXPECT_FALSE(seen->success) << c.what;
         EXPECT_EQ(seen->code, c.code) << c.what;
         ASSERT_EQ(seen->response.size(), 1u) << c.what;
         EXPECT_FALSE(seen->response["error"].empty()) << c.what;
+        EXPECT_NE(seen->response["error"].find(c.errorMentions), std::string::npos)
+            << c.what << ": " << seen->response["error"];
         expectPresetSettings();
         EXPECT_TRUE(storedRecord().empty()) << c.what;
     }
