@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/board/Levels.h"
+
 namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
-constexpr int kLevels = 200;
-constexpr int kLevelsPerBag = 20;
+constexpr int kLevels = levels::kLevelCount;
+using levels::kLevelsPerBag;
 constexpr double kLeft = 90, kRight = 30, kTop = 90, kGap = 70, kBottom = 70;
 
 struct LevelStats {
@@ -87,7 +89,7 @@ void drawFrame(cairo_t* cr, const Panel& p) {
     cairo_stroke(cr);
     // The level axis: a tick at every bag's first level and at 200.
     for (int level = 1; level <= kLevels; level += kLevelsPerBag) {
-        for (int at : {level, level == 181 ? kLevels : -1}) {
+        for (int at : {level, level == kLevels - kLevelsPerBag + 1 ? kLevels : -1}) {
             if (at < 0) {
                 continue;
             }

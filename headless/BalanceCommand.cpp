@@ -16,70 +16,17 @@
 
 #include "BalanceChart.h"
 #include "BalanceRun.h"
+#include "HeadlessCommandLine.h"
 
 namespace {
 
-struct BalanceOptions {
-    int first = 1;
-    int last = 200;
-    int seeds = 3;
-    int jobs = 0;  // 0: one per core
-    std::string out = "balance";
-    std::string resources = ZORBLIX_RES_DIR;
-};
-
-bool parseNumber(const std::string& text, long low, long high, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) {
-        return false;
-    }
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool parseBalanceOptions(int argc, char** argv, BalanceOptions& o) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--levels" && hasValue) {
-            const std::string range = argv[++i];
-            const size_t dash = range.find('-');
-            if (dash == std::string::npos) {
-                if (!parseNumber(range, 1, 200, o.first)) {
-                    return false;
-                }
-                o.last = o.first;
-            } else if (!parseNumber(range.substr(0, dash), 1, 200, o.first) ||
-                       !parseNumber(range.substr(dash + 1), 1, 200, o.last) || o.last < o.first) {
-                return false;
-            }
-        } else if (arg == "--seeds" && hasValue) {
-            if (!parseNumber(argv[++i], 1, 1000, o.seeds)) {
-                return false;
-            }
-        } else if (arg == "--jobs" && hasValue) {
-            if (!parseNumber(argv[++i], 1, 256, o.jobs)) {
-                return false;
-            }
-        } else if (arg == "--out" && hasValue) {
-            o.out = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            o.resources = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return !o.out.empty();
-}
-
-std::string partFile(const BalanceOptions& o, int seed) {
+std::string partFile(const HeadlessOptions& o, int seed) {
     return o.out + "/seed-" + std::to_string(seed) + ".csv";
 }
 
 // One seed in this (forked) process: its rows go to its part file as they come, then a
 // "frames N" line; its log to the seed's log file.
-[[noreturn]] void runWorker(const BalanceOptions& o, int seed) {
+[[noreturn]] void runWorker(const HeadlessOptions& o, int seed) {
     const std::string log = o.out + "/seed-" + std::to_string(seed) + ".log";
     if (!std::freopen(log.c_str(), "w", stdout)) {
         _exit(1);
@@ -87,8 +34,8 @@ std::string partFile(const BalanceOptions& o, int seed) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::ofstream part(partFile(o, seed), std::ios::trunc);
     BalanceRunSettings settings;
-    settings.first = o.first;
-    settings.last = o.last;
+    settings.first = o.firstLevel;
+    settings.last = o.lastLevel;
     settings.seed = static_cast<std::uint32_t>(seed);
     settings.resources = o.resources;
     const BalanceRunOutcome outcome = runBalanceSeed(settings, [&](const BalanceRow& row) {
@@ -121,15 +68,7 @@ void readPart(const std::string& file, std::vector<BalanceRow>& rows, long long&
 
 }  // namespace
 
-int balanceMain(int argc, char** argv) {
-    BalanceOptions o;
-    if (!parseBalanceOptions(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: %s --balance [--levels A-B] [--seeds N] [--out DIR] [--jobs J] "
-                     "[--resources RES]\n",
-                     argv[0]);
-        return 2;
-    }
+int runBalance(const HeadlessOptions& o) {
     std::error_code made;
     std::filesystem::create_directories(o.out, made);
     if (made || !std::filesystem::is_directory(o.out)) {
@@ -138,8 +77,8 @@ int balanceMain(int argc, char** argv) {
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int jobs = std::min(o.seeds, o.jobs > 0 ? o.jobs : cores);
-    std::printf("balance: levels %d-%d, %d seed(s), %d worker(s), out %s\n", o.first, o.last,
-                o.seeds, jobs, o.out.c_str());
+    std::printf("balance: levels %d-%d, %d seed(s), %d worker(s), out %s\n", o.firstLevel,
+                o.lastLevel, o.seeds, jobs, o.out.c_str());
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
@@ -194,7 +133,7 @@ int balanceMain(int argc, char** argv) {
     std::snprintf(header, sizeof header,
                   "levels %d-%d x %d seed(s) on %d worker(s): %.1f s, %.0f s of game time, %.0fx "
                   "real time",
-                  o.first, o.last, o.seeds, jobs, wall, gameSeconds,
+                  o.firstLevel, o.lastLevel, o.seeds, jobs, wall, gameSeconds,
                   wall > 0 ? gameSeconds / wall : 0.0);
     const std::string csvFile = o.out + "/balance.csv";
     std::ofstream csv(csvFile, std::ios::trunc);

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "AutoplayBot.h"
-#include "NullGameRun.h"
+#include "GameBot.h"
+#include "GameRun.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
+#include "game/board/Levels.h"
 #include "game/round/PageGame.h"
-#include "game/screens/PageLevelBag.h"
 #include "game/screens/PageOver.h"
 #include "game/state/PageData.h"
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvScene.h"
 
@@ -78,7 +78,7 @@ public:
             // On to the next level as if this one had been won: the bot's retry opens the
             // level entry of the current level.
             const int level = row_.level;
-            if (level < PageData::kLevelCount) {
+            if (level < levels::kLevelCount) {
                 data->levelUnlocked[level] = 1;
                 data->curLevel = level + 1;
             }
@@ -153,22 +153,28 @@ bool BalanceRow::fromCsv(const std::string& line, BalanceRow& row) {
     }
     row.seed = seed;
     row.won = won != 0;
-    return row.level >= 1 && row.level <= PageData::kLevelCount;
+    return levels::isLevel(row.level);
 }
 
 BalanceRunOutcome runBalanceSeed(const BalanceRunSettings& settings,
                                  const std::function<void(const BalanceRow&)>& row) {
     BalanceRunOutcome outcome;
-    NullGameRun run("balance-" + std::to_string(settings.seed), 1280, 720, settings.resources);
-    Director& director = run.director();
+    GameRun::Settings runSettings;
+    runSettings.name = "balance-" + std::to_string(settings.seed);
+    runSettings.resources = settings.resources;
+    runSettings.nullRenderer = true;
+    runSettings.readsFrames = false;
+    std::unique_ptr<GameRun> run = GameRun::open(runSettings, &outcome.failure);
+    if (!run) {
+        return outcome;
+    }
+    Director& director = run->director();
 
-    AutoplayBot::Settings botSettings;
+    GameBot::Settings botSettings;
     botSettings.levels = 1 << 30;  // the run ends at the range's last level, not by count
     botSettings.seed = settings.seed;
-    botSettings.screenshots = false;
-    AutoplayBot bot(run.view(), director.getRenderer(), botSettings);
-    QvDesktopHost host;
-    host.setWritableDirectory(run.folder());
+    GameBot bot(run->view(), director.getRenderer(), botSettings);
+    QvDesktopHost& host = run->host();
     host.setOverlayHook(
         [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
             if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
@@ -177,7 +183,6 @@ BalanceRunOutcome runBalanceSeed(const BalanceRunSettings& settings,
             answer(false);
         });
     host.setAdsAvailable(false, false);
-    qv_hostSet(&host);
 
     auto app = std::make_unique<AppDelegate>();
     if (!app->finishLaunching()) {
@@ -190,7 +195,7 @@ BalanceRunOutcome runBalanceSeed(const BalanceRunSettings& settings,
             data->levelUnlocked[level - 1] = 1;
         }
         data->curLevel = settings.first;
-        data->curBag = (settings.first - 1) / PageLevelBag::kLevelsPerBag;
+        data->curBag = levels::groupOf(settings.first) - 1;
         if (settings.first > 1) {
             data->advanceTipPending = 0;
         }
@@ -218,7 +223,6 @@ BalanceRunOutcome runBalanceSeed(const BalanceRunSettings& settings,
         outcome.frames = bot.frame();
     }
     app.reset();
-    run.close();
-    qv_hostSet(nullptr);
+    run->close();
     return outcome;
 }

@@ -19,7 +19,7 @@
 #include "engine/render/gl/HeadlessEGLContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/round/CellLayout.h"
+#include "game/board/BoardCell.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/QvLabel.h"
@@ -32,9 +32,9 @@ namespace {
 using namespace engine;
 
 constexpr float kFrameDt = 1.f / 60.f;
-constexpr int kLanes = 3;
-constexpr int kRows = 9;
-constexpr int kCells = kLanes * kRows;
+using board_cell::kCells;
+using board_cell::kLanes;
+using board_cell::kRows;
 // The kinds a candy can have: eight colours and seven props (22 and 23 are overlays).
 constexpr int kCandyKinds[] = {14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30};
 constexpr int kKindCount = sizeof kCandyKinds / sizeof kCandyKinds[0];
@@ -57,7 +57,7 @@ std::string format(const char* pattern, int a, int b = 0) {
 }
 
 float rowScale(int row) {
-    return cell_layout::rowScale(row);
+    return board_cell::rowScale(row);
 }
 
 // The lane's picture of a kind, as the round names it: n = kind - 13.
@@ -69,7 +69,7 @@ std::string candyPicture(int kind, int lane) {
 
 // The fixed correction the round adds to the cell markers' positions (y up).
 Vec2 cellCorrection(int k) {
-    const cell_layout::Offset fix = cell_layout::correction(k);
+    const board_cell::Offset fix = board_cell::correction(k + 1);
     return Vec2{static_cast<float>(fix.dx), static_cast<float>(fix.dy)};
 }
 
@@ -399,28 +399,4 @@ int runBoardCheck(const std::string& resourceDir, const std::string& outDir, int
         egl.reset();
     }
     return failures == 0 ? 0 : 1;
-}
-
-int boardCheckMain(int argc, char** argv) {
-    std::string outDir, resourceDir = ZORBLIX_RES_DIR;
-    int group = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--board-check" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (arg == "--resources" && i + 1 < argc) {
-            resourceDir = argv[++i];
-        } else if (arg == "--group" && i + 1 < argc) {
-            group = std::atoi(argv[++i]);
-        } else {
-            outDir.clear();
-            break;
-        }
-    }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "usage: %s --board-check DIR [--resources RES] [--group 1..10]\n",
-                     argv[0]);
-        return 2;
-    }
-    return runBoardCheck(resourceDir, outDir, group);
 }

@@ -16,8 +16,5 @@
 //
 // `group` is the level group 1..10 whose layout picture and scenery are used.
 // Returns 0 when every check passed, 1 when one failed or a frame could not be rendered.
+// The board check mode of the headless host ("--board-check DIR [--group N]") runs this.
 int runBoardCheck(const std::string& resourceDir, const std::string& outDir, int group);
-
-// The command line of the check: "--board-check DIR [--resources RES] [--group N]"; the
-// resources default to the build's own resource folder. Returns the process status.
-int boardCheckMain(int argc, char** argv);

@@ -87,11 +87,21 @@ void PreviewRenderBackend::beginFrame(const Size& framePixels,
                                       const AffineTransform& designToPixels,
                                       const Color4F& clearColor) {
     NullRenderBackend::beginFrame(framePixels, designToPixels, clearColor);
-    painted_ = capture_;
+    framePixels_ = framePixels;
+    designToPixels_ = designToPixels;
+    clearColor_ = clearColor;
+    painted_ = false;
     scissorOn_ = false;
-    if (!capture_) {
-        return;
+    if (capture_) {
+        startPainting(framePixels, designToPixels, clearColor);
     }
+}
+
+void PreviewRenderBackend::startPainting(const Size& framePixels,
+                                         const AffineTransform& designToPixels,
+                                         const Color4F& clearColor) {
+    painted_ = true;
+    scissorOn_ = false;
     width_ = std::max(0, static_cast<int>(std::lround(framePixels.width)));
     height_ = std::max(0, static_cast<int>(std::lround(framePixels.height)));
     designToPixels_ = designToPixels;
@@ -104,11 +114,27 @@ void PreviewRenderBackend::beginFrame(const Size& framePixels,
     }
 }
 
+void PreviewRenderBackend::paintRecordedFrame() {
+    startPainting(framePixels_, designToPixels_, clearColor_);
+    const auto& calls = drawCalls();
+    const auto& changes = scissorChanges();
+    size_t change = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        for (; change < changes.size() && changes[change].beforeDrawCall <= i; ++change) {
+            applyScissor(changes[change].enabled, changes[change].pixels);
+        }
+        paintQuads(calls[i].quads.data(), calls[i].quads.size(), calls[i].state);
+    }
+}
+
 void PreviewRenderBackend::drawQuads(const Quad* quads, size_t quadCount, const DrawState& state) {
     NullRenderBackend::drawQuads(quads, quadCount, state);
-    if (!painted_) {
-        return;
+    if (painted_) {
+        paintQuads(quads, quadCount, state);
     }
+}
+
+void PreviewRenderBackend::paintQuads(const Quad* quads, size_t quadCount, const DrawState& state) {
     const Texels* texture = nullptr;
     if (state.texture != 0) {
         auto it = texels_.find(state.texture);
@@ -202,6 +228,10 @@ void PreviewRenderBackend::fillTriangle(const Point& p0, const Point& p1, const 
 
 void PreviewRenderBackend::setScissor(bool enabled, const Rect& pixels) {
     NullRenderBackend::setScissor(enabled, pixels);
+    applyScissor(enabled, pixels);
+}
+
+void PreviewRenderBackend::applyScissor(bool enabled, const Rect& pixels) {
     scissorOn_ = enabled;
     scissor_[0] = static_cast<int>(std::lround(pixels.getMinX()));
     scissor_[1] = static_cast<int>(std::lround(pixels.getMinY()));
@@ -279,6 +309,9 @@ void PreviewRenderBackend::keepTexels(uint32_t id, const TextureDesc& desc, cons
 }
 
 bool PreviewRenderBackend::readPixels(int x, int y, int width, int height, unsigned char* rgba) {
+    if (!painted_ && paintOnRead_) {
+        paintRecordedFrame();
+    }
     if (!painted_ || x < 0 || y < 0 || x + width > width_ || y + height > height_) {
         return NullRenderBackend::readPixels(x, y, width, height, rgba);
     }

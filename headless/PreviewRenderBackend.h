@@ -10,12 +10,19 @@
 // so a headless run without GL still leaves a screenshot to look at. While capturing, each
 // batch is rasterised into a frame buffer: two triangles per quad (the GL index pattern),
 // nearest texel sampling, vertex colour modulation, the GL blend factors and the scissor.
-// Custom shader programs are drawn as the standard textured one. Capture only the frames
-// you read back: painting costs what a software renderer costs.
+// Custom shader programs are drawn as the standard textured one. Paint only the frames you
+// read back: painting costs what a software renderer costs.
 class PreviewRenderBackend : public engine::NullRenderBackend {
 public:
     // Paint the frames from the next beginFrame on (or stop painting).
     void setCapture(bool capture) { capture_ = capture; }
+    // Paint a frame only when it is read back: each frame's draw calls are kept (copying its
+    // quads) and replayed into the frame buffer by readPixels, so a run that reads few frames
+    // costs little more than the null back end.
+    void setPaintOnRead(bool paintOnRead) {
+        paintOnRead_ = paintOnRead;
+        setRecordQuads(paintOnRead);
+    }
 
     void beginFrame(const engine::Size& framePixels, const engine::AffineTransform& designToPixels,
                     const engine::Color4F& clearColor) override;
@@ -41,11 +48,23 @@ private:
         float x, y, r, g, b, a, u, v;
     };
     void keepTexels(uint32_t id, const engine::TextureDesc& desc, const void* pixels);
+    // Clears the frame buffer for painting a frame of this size.
+    void startPainting(const engine::Size& framePixels,
+                       const engine::AffineTransform& designToPixels,
+                       const engine::Color4F& clearColor);
+    void paintQuads(const engine::Quad* quads, size_t quadCount, const engine::DrawState& state);
+    void applyScissor(bool enabled, const engine::Rect& pixels);
+    // Paints the recorded draw calls of the last frame.
+    void paintRecordedFrame();
     void fillTriangle(const Point& p0, const Point& p1, const Point& p2, const Texels* texture,
                       const engine::BlendFunc& blend);
 
     bool capture_ = false;
+    bool paintOnRead_ = false;
     bool painted_ = false;
+    // The last frame's geometry, for painting it after the fact.
+    engine::Size framePixels_;
+    engine::Color4F clearColor_;
     int width_ = 0;
     int height_ = 0;
     std::vector<float> frame_;  // RGBA, bottom row first (GL order)

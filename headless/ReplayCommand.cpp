@@ -9,16 +9,15 @@
 #include <string>
 
 #include "GameRun.h"
-#include "NullGameRun.h"
+#include "HeadlessCommandLine.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
 #include "game/replay/RoundReplay.h"
 #include "game/round/PageGame.h"
 #include "game/state/PageData.h"
-#include "qvos/core/QvDesktopHost.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_scene.h"
 
@@ -31,35 +30,6 @@ constexpr float kFrameDt = 1.f / 60.f;
 // long a round without an end line may run at all.
 constexpr int kFramesPastEnd = 60 * 10;
 constexpr int kFramesWithoutEnd = 60 * 60 * 10;
-
-struct ReplayOptions {
-    std::string file;
-    std::string screenshot;
-    std::string resources = ZORBLIX_RES_DIR;
-    bool check = false;
-    bool null = false;
-};
-
-bool parseReplayOptions(int argc, char** argv, ReplayOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--replay" && hasValue) {
-            o.file = argv[++i];
-        } else if (arg == "--screenshot" && hasValue) {
-            o.screenshot = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            o.resources = argv[++i];
-        } else if (arg == "--check") {
-            o.check = true;
-        } else if (arg == "--null") {
-            o.null = true;
-        } else {
-            return false;
-        }
-    }
-    return !o.file.empty();
-}
 
 bool readRecord(const std::string& file, RoundRecord& record) {
     std::ifstream in(file, std::ios::binary);
@@ -90,42 +60,30 @@ std::string hashList(const std::vector<RoundRecord::Advance>& advances) {
 
 }  // namespace
 
-int replayMain(int argc, char** argv) {
-    ReplayOptions o;
-    if (!parseReplayOptions(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: %s --replay FILE [--check] [--screenshot FILE.png] [--null] "
-                     "[--resources RES]\n",
-                     argv[0]);
-        return 2;
-    }
+int runReplay(const HeadlessOptions& options) {
+    const std::string& file = options.replayFile;
     RoundRecord record;
-    if (!readRecord(o.file, record)) {
+    if (!readRecord(file, record)) {
         return 2;
     }
-    if (o.check && !record.end) {
-        std::fprintf(stderr, "replay: %s has no end line to check against\n", o.file.c_str());
+    if (options.check && !record.end) {
+        std::fprintf(stderr, "replay: %s has no end line to check against\n", file.c_str());
         return 2;
     }
-    std::unique_ptr<GameRun> egl;
-    std::unique_ptr<NullGameRun> null;
-    if (o.null) {
-        null = std::make_unique<NullGameRun>("replay", record.width, record.height, o.resources);
-    } else {
-        std::string error;
-        egl = GameRun::open("replay", record.width, record.height, o.resources, &error);
-        if (!egl) {
-            std::fprintf(stderr, "replay: no headless EGL context: %s (use --null)\n",
-                         error.c_str());
-            return 1;
-        }
+    // The round is played on a frame of the size it was recorded on.
+    HeadlessOptions o = options;
+    o.width = record.width;
+    o.height = record.height;
+    std::unique_ptr<GameRun> run = GameRun::openFor("replay", o, !o.screenshot.empty());
+    if (!run) {
+        return 1;
     }
-    Director& director = Director::getInstance();
-    GLView* view = director.getOpenGLView();
+    Director& director = run->director();
+    GLView* view = run->view();
 
+    // No one answers the host's dialogs: a message box fails the replay, the rest are declined.
     std::string failure;
-    QvDesktopHost host;
-    host.setWritableDirectory(egl ? egl->folder() : null->folder());
+    QvDesktopHost& host = run->host();
     host.setOverlayHook(
         [&failure](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
             if (dialog.kind == QvDesktopHost::DialogKind::MessageBox && failure.empty()) {
@@ -134,7 +92,6 @@ int replayMain(int argc, char** argv) {
             answer(false);
         });
     host.setAdsAvailable(false, false);
-    qv_hostSet(&host);
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();
@@ -146,8 +103,8 @@ int replayMain(int argc, char** argv) {
         replay.prepare(*PageData::getInstance());
         qv_sceneReplace(PageGame::createScene(), true);
         std::printf("replay: %s, level %d, seed %" PRIu32 ", %zu touches, frame %dx%d, %s\n",
-                    o.file.c_str(), record.setup.level, record.seed, record.touches.size(),
-                    record.width, record.height, o.null ? "null renderer" : "gles2 on EGL");
+                    file.c_str(), record.setup.level, record.seed, record.touches.size(),
+                    record.width, record.height, run->description().c_str());
         const int limit = record.end ? record.end->frame + kFramesPastEnd : kFramesWithoutEnd;
         for (int loops = 0; loops < limit + 60 && !replay.trace().ended() && failure.empty();
              ++loops) {
@@ -172,7 +129,7 @@ int replayMain(int argc, char** argv) {
             std::printf("replay end: %s\n", RoundRecord::describe(end).c_str());
         }
         std::printf("board after each advance (frame:hash): %s\n", hashList(end.advances).c_str());
-        if (o.check && status == 0) {
+        if (options.check && status == 0) {
             const std::string difference = RoundRecord::firstDifference(*record.end, end);
             if (!difference.empty()) {
                 std::printf("replay check FAILED: %s\n", difference.c_str());
@@ -181,31 +138,19 @@ int replayMain(int argc, char** argv) {
                 std::printf("replay check passed: %zu advances and the end agree\n",
                             end.advances.size());
             }
-        } else if (o.check) {
+        } else if (options.check) {
             std::printf("replay check FAILED: %s\n",
                         RoundRecord::firstDifference(*record.end, end).c_str());
         }
         if (!o.screenshot.empty()) {
-            // The frame after the end, painted also on the null renderer.
-            if (null) {
-                null->captureFrames();
-            }
+            // The frame after the end.
             director.mainLoop(kFrameDt);
-            Image image;
-            if (director.getRenderer().readPixels(image) && image.saveToFile(o.screenshot)) {
-                std::printf("screenshot written to %s\n", o.screenshot.c_str());
-            } else {
-                std::fprintf(stderr, "replay: cannot write %s\n", o.screenshot.c_str());
+            if (!run->saveLastFrame(o.screenshot)) {
                 status = 1;
             }
         }
     }
     app.reset();
-    if (egl) {
-        egl->close();
-    } else {
-        null->close();
-    }
-    qv_hostSet(nullptr);
+    run->close();
     return status;
 }

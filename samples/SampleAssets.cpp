@@ -1,3 +1,10 @@
+// Index of this file:
+//   A small software canvas
+//   Sprite sheet
+//   Particles
+//   Bitmap font
+//   Sound
+
 #include "samples/SampleAssets.h"
 
 #include <fontconfig/fontconfig.h>

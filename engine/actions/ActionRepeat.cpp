@@ -37,12 +37,9 @@ Repeat* Repeat::reverse() const {
 }
 
 void Repeat::startWithTarget(Node* target) {
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    stopPart(inner_, innerRunning_);
     ActionInterval::startWithTarget(target);
-    ++runs_;
+    openRun();
     completed_ = 0;
     finished_ = times_ == 0;
     if (!finished_) {
@@ -52,11 +49,8 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
-    ++runs_;
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    openRun();
+    stopPart(inner_, innerRunning_);
     ActionInterval::stop();
 }
 
@@ -65,17 +59,17 @@ void Repeat::step(float dt) {
     if (finished_ || !innerRunning_) {
         return;
     }
-    const unsigned int run = runs_;
+    const unsigned int run = currentRun();
     double remaining = dt;
     for (;;) {
         inner_->step(static_cast<float>(remaining));
-        if (run != runs_ || !inner_->isDone()) {
+        if (runEnded(run) || !inner_->isDone()) {
             return;
         }
         remaining = timeLeftAfterFinishing(*inner_, remaining);
         innerRunning_ = false;
         inner_->stop();
-        if (run != runs_) {
+        if (runEnded(run)) {
             return;
         }
         if (++completed_ >= times_) {
@@ -88,10 +82,7 @@ void Repeat::step(float dt) {
 }
 
 void Repeat::update(float t) {
-    const double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) {
-        step(static_cast<float>(target - elapsed_));
-    }
+    stepForwardTo(t);
 }
 
 // [SECTION] RepeatForever
@@ -124,22 +115,16 @@ RepeatForever* RepeatForever::reverse() const {
 }
 
 void RepeatForever::startWithTarget(Node* target) {
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    stopPart(inner_, innerRunning_);
     ActionInterval::startWithTarget(target);
-    ++runs_;
+    openRun();
     innerRunning_ = true;
     inner_->startWithTarget(target);
 }
 
 void RepeatForever::stop() {
-    ++runs_;
-    if (innerRunning_) {
-        innerRunning_ = false;
-        inner_->stop();
-    }
+    openRun();
+    stopPart(inner_, innerRunning_);
     ActionInterval::stop();
 }
 
@@ -148,17 +133,17 @@ void RepeatForever::step(float dt) {
     if (!innerRunning_) {
         return;
     }
-    const unsigned int run = runs_;
+    const unsigned int run = currentRun();
     double remaining = dt;
     for (;;) {
         inner_->step(static_cast<float>(remaining));
-        if (run != runs_ || !inner_->isDone()) {
+        if (runEnded(run) || !inner_->isDone()) {
             return;
         }
         const double left = timeLeftAfterFinishing(*inner_, remaining);
         innerRunning_ = false;
         inner_->stop();
-        if (run != runs_) {
+        if (runEnded(run)) {
             return;
         }
         innerRunning_ = true;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionComposite.h"
 
 namespace engine {
 
 // Runs an action a number of times in a row. Each loop restarts the action from the state the
 // previous loop left and receives the time left over in the frame that ended it, so loops do
 // not drift. Zero-length loops all run in the first frame.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     // Null when the action is null. Zero times finishes at the first step without running it.
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
@@ -35,12 +35,11 @@ protected:
     unsigned int completed_ = 0;
     bool innerRunning_ = false;
     bool finished_ = false;
-    unsigned int runs_ = 0;  // see Sequence::runs_
 };
 
 // Runs an action again and again until it is removed. Like Repeat it hands leftover time into
 // the next loop; an action that takes no time runs once per frame. Its duration is infinite.
-class RepeatForever : public ActionInterval {
+class RepeatForever : public CompositeAction {
 public:
     // Null when the action is null.
     static RepeatForever* create(FiniteTimeAction* action);
@@ -64,7 +63,6 @@ protected:
 
     FiniteTimeAction* inner_ = nullptr;  // retained
     bool innerRunning_ = false;
-    unsigned int runs_ = 0;  // see Sequence::runs_
 };
 
 }  // namespace engine

@@ -48,14 +48,14 @@ void Sequence::startWithTarget(Node* target) {
         actions_[current_]->stop();
     }
     ActionInterval::startWithTarget(target);
-    ++runs_;
+    openRun();
     finished_ = false;
     current_ = 0;
     actions_[0]->startWithTarget(target);
 }
 
 void Sequence::stop() {
-    ++runs_;
+    openRun();
     if (current_ >= 0) {
         const int running = current_;
         current_ = -1;
@@ -69,18 +69,18 @@ void Sequence::step(float dt) {
     if (finished_ || current_ < 0) {
         return;
     }
-    const unsigned int run = runs_;
+    const unsigned int run = currentRun();
     double remaining = dt;
     if (current_ == 0) {
         FiniteTimeAction* first = actions_[0];
         first->step(static_cast<float>(remaining));
-        if (run != runs_ || !first->isDone()) {
+        if (runEnded(run) || !first->isDone()) {
             return;
         }
         remaining = timeLeftAfterFinishing(*first, remaining);
         current_ = -1;
         first->stop();
-        if (run != runs_) {
+        if (runEnded(run)) {
             return;
         }
         current_ = 1;
@@ -88,7 +88,7 @@ void Sequence::step(float dt) {
     }
     FiniteTimeAction* second = actions_[1];
     second->step(static_cast<float>(remaining));
-    if (run != runs_ || !second->isDone()) {
+    if (runEnded(run) || !second->isDone()) {
         return;
     }
     current_ = -1;
@@ -97,10 +97,7 @@ void Sequence::step(float dt) {
 }
 
 void Sequence::update(float t) {
-    const double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) {
-        step(static_cast<float>(target - elapsed_));
-    }
+    stepForwardTo(t);
 }
 
 }  // namespace engine

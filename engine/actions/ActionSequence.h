@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionComposite.h"
 
 namespace engine {
 
 // Runs one action and then another on the same target. The second starts in the frame the
 // first ends, from the state the first left, and receives the time left over in that frame;
 // an instant second part therefore takes effect in that very frame.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction {
 public:
     // Null when either action is null.
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -44,9 +44,6 @@ protected:
     FiniteTimeAction* actions_[2] = {nullptr, nullptr};  // retained
     int current_ = -1;  // the part that is running, -1 before the start and after the end
     bool finished_ = false;
-    // Changes whenever the sequence is started or stopped, so a step notices that a part's
-    // call (a CallFunc removing its own target, say) stopped or restarted it meanwhile.
-    unsigned int runs_ = 0;
 };
 
 }  // namespace engine

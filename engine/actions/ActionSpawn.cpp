@@ -46,13 +46,10 @@ Spawn* Spawn::reverse() const {
 
 void Spawn::startWithTarget(Node* target) {
     for (int i = 0; i < 2; ++i) {
-        if (running_[i]) {
-            running_[i] = false;
-            actions_[i]->stop();
-        }
+        stopPart(actions_[i], running_[i]);
     }
     ActionInterval::startWithTarget(target);
-    ++runs_;
+    openRun();
     finished_ = false;
     running_[0] = running_[1] = true;
     actions_[0]->startWithTarget(target);
@@ -60,12 +57,9 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::stop() {
-    ++runs_;
+    openRun();
     for (int i = 0; i < 2; ++i) {
-        if (running_[i]) {
-            running_[i] = false;
-            actions_[i]->stop();
-        }
+        stopPart(actions_[i], running_[i]);
     }
     ActionInterval::stop();
 }
@@ -75,20 +69,20 @@ void Spawn::step(float dt) {
     if (finished_) {
         return;
     }
-    const unsigned int run = runs_;
+    const unsigned int run = currentRun();
     for (int i = 0; i < 2; ++i) {
         if (!running_[i]) {
             continue;
         }
         FiniteTimeAction* part = actions_[i];
         part->step(dt);
-        if (run != runs_) {
+        if (runEnded(run)) {
             return;
         }
         if (part->isDone()) {
             running_[i] = false;
             part->stop();
-            if (run != runs_) {
+            if (runEnded(run)) {
                 return;
             }
         }
@@ -97,10 +91,7 @@ void Spawn::step(float dt) {
 }
 
 void Spawn::update(float t) {
-    const double target = static_cast<double>(t) * duration_;
-    if (target > elapsed_) {
-        step(static_cast<float>(target - elapsed_));
-    }
+    stepForwardTo(t);
 }
 
 }  // namespace engine

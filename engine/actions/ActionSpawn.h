@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionComposite.h"
 
 namespace engine {
 
 // Runs two actions on the same target from the same start. It lasts as long as the longer
 // one; the shorter is stopped when it ends and the other goes on alone.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction {
 public:
     // Null when either action is null.
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
@@ -42,7 +42,6 @@ protected:
     FiniteTimeAction* actions_[2] = {nullptr, nullptr};  // retained
     bool running_[2] = {false, false};
     bool finished_ = false;
-    unsigned int runs_ = 0;  // see Sequence::runs_
 };
 
 }  // namespace engine

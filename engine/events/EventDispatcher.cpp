@@ -1,3 +1,9 @@
+// Index of this file:
+//   Registration
+//   Ordering
+//   Dispatch
+//   Look-ups
+
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// Index of this file:
+//   Transform properties
+//   Visibility, colour and opacity
+//   Drawing order and children
+//   Life cycle
+//   Transforms
+//   Drawing
+//   Scheduling
+//   Actions
+
 #include "engine/scene/Node.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "game/app/PageSceneFwd.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/QvStackInfo.h"
 #include "qvos/ui/qv_version.h"

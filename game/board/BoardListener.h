@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board/Candy.h"
+#include "game/board/RoundEvents.h"
 
 // What the board tells its presentation: the round screen implements this to draw, animate and
 // play what the rules decide. The round rules above the board (RoundRules) stand between the
@@ -33,11 +34,11 @@ public:
     virtual void flyParticle(int tag) { (void)tag; }
     // The squash of one candy, used for the attention wobble and after every removal.
     virtual void candyAction(const Candy& candy) { (void)candy; }
-    // A sound by its file name, e.g. "music/remove.wav".
-    virtual void playSound(const char* name) { (void)name; }
-    // A one-shot particle file shown at a cell and removed when finished.
-    virtual void showParticle(const char* file, int tag) {
-        (void)file;
+    // A sound of the round.
+    virtual void playSound(RoundSound sound) { (void)sound; }
+    // A one-shot particle shown at a cell and removed when finished.
+    virtual void showParticle(RoundParticle particle, int tag) {
+        (void)particle;
         (void)tag;
     }
     // One scoring event: kind 0 for a line of three, else the kind of a fired prop.
@@ -55,7 +56,7 @@ public:
         (void)lane;
         (void)across;
     }
-    // The bomb's particle "particle/bomb.plist", at the screen's centre x on the row of `tag`.
+    // The bomb's particle, at the screen's centre x on the row of `tag`.
     virtual void showBombParticle(int tag) { (void)tag; }
     // The shield overlay goes up or down on every candy of the board.
     virtual void shieldChanged(bool visible) { (void)visible; }

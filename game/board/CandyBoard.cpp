@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/board/Levels.h"
 #include "qvos/core/qv_rand.h"
 
 using board_cell::kCells;
@@ -71,7 +72,7 @@ float CandyBoard::roundTime() const {
 }
 
 int CandyBoard::levelGroup() const {
-    return (std::max(setup_.level, 1) - 1) / 20 + 1;
+    return levels::groupOf(std::max(setup_.level, 1));
 }
 
 int CandyBoard::tempColorWithScore() const {

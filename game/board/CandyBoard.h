@@ -97,7 +97,7 @@ public:
     // cell left in `toLane`). Selection, refusals and pacing penalties are the touch rules'.
     int moveFrontCandy(int fromLane, int toLane);
     // The line test after a colour candy was moved to the front of `lane`: removes the line
-    // it completes and returns true, or plays "music/notSelect.wav" and returns false. A prop
+    // it completes and returns true, or reports the no-line sound and returns false. A prop
     // is never tested (false, nothing happens); it fires instead.
     bool checkMovedCandyLine(int lane);
     // Every candy on the board squashes, as after a removal or a fired prop.

@@ -3,6 +3,7 @@
 
 #include "game/board/CandyBoard.h"
 
+#include <optional>
 #include <vector>
 
 using board_cell::kCells;
@@ -18,21 +19,22 @@ constexpr int kColourBomb = 28;
 constexpr int kBoardClear = 29;
 constexpr int kClockStop = 30;
 
-// The clock stop's own looped sound belongs to the round clock, which it stops.
-const char* propSound(int kind) {
+// The sound a fired prop makes, if any. The clock stop's own looped sound belongs to the round
+// clock, which it stops.
+std::optional<RoundSound> propSound(int kind) {
     switch (kind) {
         case kLaneClear:
         case kRowClear:
         case kCross:
-            return "music/rowAndColumn.wav";
+            return RoundSound::kLineProp;
         case kBomb:
-            return "music/bomb.wav";
+            return RoundSound::kBombProp;
         case kColourBomb:
-            return "music/sameBomb.wav";
+            return RoundSound::kColourBombProp;
         case kBoardClear:
-            return "music/allBomb.wav";
+            return RoundSound::kBoardClearProp;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
@@ -45,8 +47,8 @@ void CandyBoard::dealWithProp(int tag, int kind, int lane) {
     }
     const int u = tag;
     const int a = lane;
-    if (const char* sound = propSound(kind)) {
-        listener_->playSound(sound);
+    if (const std::optional<RoundSound> sound = propSound(kind)) {
+        listener_->playSound(*sound);
     }
     switch (kind) {
         case kLaneClear:

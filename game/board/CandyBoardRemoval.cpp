@@ -8,10 +8,6 @@ using board_cell::laneOf;
 
 namespace {
 
-constexpr const char* kRemoveSound = "music/remove.wav";
-constexpr const char* kNoLineSound = "music/notSelect.wav";
-constexpr const char* kLineParticle = "particle/removeCandy.plist";
-
 // The lowest tag at which a line of three can end (row 2).
 constexpr int kLowestLineEnd = 7;
 
@@ -45,7 +41,7 @@ bool CandyBoard::checkMovedCandyLine(int lane) {
         removeCandy(u, lane, 1);
         return true;
     }
-    listener_->playSound(kNoLineSound);
+    listener_->playSound(RoundSound::kNoLine);
     return false;
 }
 
@@ -63,8 +59,8 @@ void CandyBoard::removeCandy(int tag, int lane, int mode) {
 }
 
 void CandyBoard::removeLine(int tag, int lane, int mode, int atTag, int oneBehind, int twoBehind) {
-    listener_->playSound(kRemoveSound);
-    listener_->showParticle(kLineParticle, tag - 3);
+    listener_->playSound(RoundSound::kLineRemoved);
+    listener_->showParticle(RoundParticle::kLineRemoved, tag - 3);
     listener_->addScore(0);
     erase(oneBehind);
     erase(twoBehind);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <string>
-
-// The kinds a candy can have and the pictures that show them. A kind is a plain int because the
-// kinds double as picture numbers (kind - 13) and props as player-state indices (kind - 24).
+// The kinds a candy can have. A kind is a plain int because the kinds double as picture numbers
+// (kind - 13, see CandySprite::getChar) and props as player-state indices (kind - 24).
 namespace candy_kind {
 
 constexpr int kFirstColour = 14;  // 14..21: the eight colours
@@ -21,9 +19,5 @@ constexpr bool isColour(int kind) {
 constexpr bool isProp(int kind) {
     return kind >= kFirstProp && kind < kFirstProp + kPropCount;
 }
-
-// The picture of `kind` as drawn in `lane` (the side lanes have their own perspective):
-// "p10-NN-01.png" in lane 0, "p10-NN.png" in lane 1, "p10-NN-02.png" in lane 2, NN = kind - 13.
-std::string getChar(int kind, int lane);
 
 }  // namespace candy_kind

@@ -12,7 +12,7 @@
 // RoundRules operation; a listener must not change the board's candies from a callback.
 class RoundListener : public BoardListener {
 public:
-    // The countdown starts: the pictures "p17-01.png" .. "p17-04.png" drop in 0.8 s apart.
+    // The countdown starts: its four pictures drop in 0.8 s apart.
     virtual void countdownStarted() {}
     // The level-1 guided opening shows its pointer `n`; the touch rules start the round later.
     virtual void createTip(int n) { (void)n; }
@@ -24,13 +24,13 @@ public:
     virtual void showFlowWord(const std::string& text) { (void)text; }
     // The score label shows `text`, one step of its count-up.
     virtual void scoreLabelChanged(const std::string& text) { (void)text; }
-    // A looped sound by file name, stopped again by its `loop` number.
-    virtual void playLoopedSound(const char* name, int loop) {
-        (void)name;
+    // A looped sound, stopped again by its `loop` number.
+    virtual void playLoopedSound(RoundSound sound, int loop) {
+        (void)sound;
         (void)loop;
     }
     virtual void stopLoopedSound(int loop) { (void)loop; }
-    // Clock stop number `stop` began: its picture "p6-12.png1" drops in and swings; it is
+    // Clock stop number `stop` began: its picture drops in and swings; it is
     // removed at clockStopEnded(stop).
     virtual void clockStopStarted(int stop) { (void)stop; }
     virtual void clockStopEnded(int stop) { (void)stop; }
@@ -39,8 +39,8 @@ public:
     virtual void goalReached() {}
     // Fireworks every second from now on.
     virtual void lightAction() {}
-    // A banner ("p8-19.png" goal, "p8-16.png" win, "p8-17.png" loss) drops in for 2.2 s.
-    virtual void gameOverAction(const char* banner) { (void)banner; }
+    // A banner drops in for 2.2 s.
+    virtual void gameOverAction(RoundBanner banner) { (void)banner; }
     // The three celebration jumpers start (at 0, 2 and 4 s).
     virtual void celebrationJumpers() {}
     // During the goal bonus the candy shows the picture of prop `kind`; it keeps its own kind.
@@ -49,7 +49,7 @@ public:
         (void)kind;
     }
     // The round is over: the background music stops and `result` goes into the player state
-    // (RoundResult::writeTo).
+    // (writeRoundResult).
     virtual void roundEnded(const RoundResult& result) { (void)result; }
     // 2.3 s after the end: the result screen replaces the round.
     virtual void showRoundResult() {}

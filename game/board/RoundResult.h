@@ -2,10 +2,9 @@
 
 #include <optional>
 
-class PageData;
-
 // What a round leaves in the player state for the result screen, built when the round ends so
-// that the rules need not reach the player-state singleton (scripted rounds, tests).
+// that the rules need not reach the player-state singleton (scripted rounds, tests); it is
+// written there by writeRoundResult (game/state/RoundHandOver.h).
 struct RoundResult {
     bool win = false;
     int stars = 0;                 // 1..3 on a win; 0 on a loss
@@ -16,9 +15,4 @@ struct RoundResult {
     // (continueTime not 0); else 3 when at most 60 % of the level's round time (90 s for levels
     // 1..50, 120 s above) was used, 2 for at most 80 %, otherwise 1.
     static int starsFor(int level, float continueTime, float timeLeft);
-
-    // Writes the result into the player state: the carried score and the win flag; the stars
-    // on a win; on a loss, clears the final-loss-shown flag so a continue is offered again;
-    // the end reason when there is one. Does not save.
-    void writeTo(PageData& state) const;
 };

@@ -46,7 +46,7 @@ void RoundRules::beginUpdate() {
     countdownStarted_ = true;
     board_.halted = true;
     board_.advanceTicks = 4;
-    listener_->playSound("music/123.wav");
+    listener_->playSound(RoundSound::kCountdownTick);
     listener_->countdownStarted();
     for (int i = 0; i < kCountdownSteps; ++i) {
         timers_.after(static_cast<float>(i) * kCountdownStepSeconds + kCountdownPictureSeconds,
@@ -56,11 +56,11 @@ void RoundRules::beginUpdate() {
 
 void RoundRules::countdownStep(int i) {
     if (i < 2) {
-        listener_->playSound("music/123.wav");
+        listener_->playSound(RoundSound::kCountdownTick);
         return;
     }
     if (i == 2) {
-        listener_->playSound("music/go.wav");
+        listener_->playSound(RoundSound::kCountdownGo);
         return;
     }
     board_.halted = false;
@@ -135,7 +135,7 @@ void RoundRules::shieldCheck() {
 void RoundRules::clockStop() {
     clockScheduled_ = false;
     const int stop = ++clockStops_;
-    listener_->playLoopedSound("music/timeProp.wav", stop);
+    listener_->playLoopedSound(RoundSound::kClockStopped, stop);
     listener_->clockStopStarted(stop);
     // Each stop restarts the clock at its own time, even while a later stop still runs.
     timers_.after(kClockStopSeconds, [this, stop] {
@@ -170,7 +170,7 @@ void RoundRules::createWinScene(bool win) {
     result_.score = board_.score;
     result_.endReason = endReason_;
     listener_->roundEnded(result_);
-    listener_->gameOverAction(win ? "p8-16.png" : "p8-17.png");
+    listener_->gameOverAction(win ? RoundBanner::kWin : RoundBanner::kLoss);
     timers_.after(kResultDelaySeconds, [this] {
         left_ = true;
         listener_->showRoundResult();
@@ -194,11 +194,11 @@ void RoundRules::flyParticle(int tag) {
 void RoundRules::candyAction(const Candy& candy) {
     listener_->candyAction(candy);
 }
-void RoundRules::playSound(const char* name) {
-    listener_->playSound(name);
+void RoundRules::playSound(RoundSound sound) {
+    listener_->playSound(sound);
 }
-void RoundRules::showParticle(const char* file, int tag) {
-    listener_->showParticle(file, tag);
+void RoundRules::showParticle(RoundParticle particle, int tag) {
+    listener_->showParticle(particle, tag);
 }
 void RoundRules::checkSevenLine() {
     listener_->checkSevenLine();

@@ -86,8 +86,8 @@ private:
     void candyRemoved(const Candy& candy) override;
     void flyParticle(int tag) override;
     void candyAction(const Candy& candy) override;
-    void playSound(const char* name) override;
-    void showParticle(const char* file, int tag) override;
+    void playSound(RoundSound sound) override;
+    void showParticle(RoundParticle particle, int tag) override;
     void checkSevenLine() override;
     void boardFull(bool win) override;
     void createEffectSprite(int tag, int lane, bool across) override;

@@ -80,7 +80,7 @@ bool RoundRules::fireMovedProp(int lane) {
 // [SECTION] Goal
 
 void RoundRules::goalReached() {
-    listener_->playSound("music/scoreOk.wav");
+    listener_->playSound(RoundSound::kGoalReached);
     listener_->goalReached();
     goalReached_ = true;
     board_.halted = true;
@@ -89,7 +89,7 @@ void RoundRules::goalReached() {
         if (ended_) {
             return;
         }
-        listener_->gameOverAction("p8-19.png");
+        listener_->gameOverAction(RoundBanner::kGoal);
         timers_.after(kBannerSeconds, [this] {
             if (ended_) {
                 return;

@@ -4,10 +4,9 @@
 
 #include "game/board/CandyKind.h"
 
-class PageData;
-
 // The values of the player state a round is set up from, copied out so that a board can be
-// built for any level without the player-state singleton (scripted rounds, tests).
+// built for any level without the player-state singleton (scripted rounds, tests); the copy is
+// made by roundSetupFrom (game/state/RoundHandOver.h).
 struct RoundSetup {
     int level = 1;                                         // current level, 1..200
     std::array<bool, candy_kind::kPropCount> propTaken{};  // prop i goes into the round
@@ -16,6 +15,4 @@ struct RoundSetup {
     // The advance button has not been shown yet: after the level-1 guided moves a pointer
     // waits on it, and board taps are refused until it is pressed.
     bool advanceTipPending = false;
-
-    static RoundSetup fromPlayerState(const PageData& state);
 };

@@ -9,11 +9,6 @@ using board_cell::laneOf;
 
 namespace {
 
-constexpr const char* kSelectSound = "music/select.wav";
-constexpr const char* kDeselectSound = "music/notSelect.wav";
-constexpr const char* kPauseSound = "music/menu.wav";
-constexpr const char* kAdvanceSound = "music/click.wav";
-
 // Taps are taken only once this many frames have passed since the board started, advanced
 // or was held back by a tap: a tap must not land on candies that are still sliding.
 constexpr int kTapReadyTicks = 4;
@@ -112,7 +107,7 @@ void TouchRules::dealTouchEvent(int tag) {
         if (front && (!board.tutorial || GuidedOpening::canSelect(a))) {
             selectedId_ = front->id;
             listener_->candySelected(*front);
-            listener_->playSound(kSelectSound);
+            listener_->playSound(RoundSound::kSelected);
             listener_->candyAction(*front);
         }
         return;
@@ -125,7 +120,7 @@ void TouchRules::dealTouchEvent(int tag) {
     }
     if (i == a) {
         deselect(i);
-        listener_->playSound(kDeselectSound);
+        listener_->playSound(RoundSound::kDeselected);
     } else {
         if (board.tutorial && !GuidedOpening::acceptsTarget(board.scoreEvents, a)) {
             return;
@@ -170,7 +165,7 @@ void TouchRules::moveSelected(int from, int to) {
 
 void TouchRules::menuClick(int tag) {
     if (tag == kPauseButton) {
-        listener_->playSound(kPauseSound);
+        listener_->playSound(RoundSound::kPauseButton);
         listener_->pauseRequested();
         return;
     }
@@ -190,7 +185,7 @@ void TouchRules::menuClick(int tag) {
         listener_->removeTip();
         round_.beginOtherUpdate();
     }
-    listener_->playSound(kAdvanceSound);
+    listener_->playSound(RoundSound::kAdvanceButton);
     board.unschedulePacing();
     board.advanceTicks -= kAdvancePenaltyTicks;
     board.wobbleTicks -= kAdvancePenaltyTicks;

@@ -1,7 +1,5 @@
 #include "game/board/TouchTargets.h"
 
-#include "game/round/CellLayout.h"
-
 TouchTargets::TouchTargets(const std::array<DesignPoint, board_cell::kCells>& cellPos,
                            const std::array<DesignSize, board_cell::kLanes>& targetSize,
                            float centreX)
@@ -13,7 +11,7 @@ bool TouchTargets::contains(int tag, DesignPoint point) const {
     }
     const DesignPoint centre = cellPos(tag);
     const DesignSize size = targetSize_[board_cell::laneOf(tag)];
-    const float scale = cell_layout::rowScale(board_cell::rowOf(tag));
+    const float scale = board_cell::rowScale(board_cell::rowOf(tag));
     const float halfWidth = size.width * scale / 2.f;
     const float halfHeight = size.height * scale / 2.f;
     return point.x >= centre.x - halfWidth && point.x <= centre.x + halfWidth &&

@@ -1,5 +1,7 @@
 #include "game/round/CandySprite.h"
 
+#include <cstdio>
+
 #include "game/board/CandyKind.h"
 #include "qvos/ui/QvSprite.h"
 
@@ -12,6 +14,19 @@ engine::SpriteFrame* frameOf(const std::string& name) {
 }
 
 }  // namespace
+
+std::string CandySprite::getChar(int kind, int lane) {
+    char name[32];
+    const int n = kind - 13;
+    if (lane == 0) {
+        std::snprintf(name, sizeof name, "p10-%02d-01.png", n);
+    } else if (lane == 2) {
+        std::snprintf(name, sizeof name, "p10-%02d-02.png", n);
+    } else {
+        std::snprintf(name, sizeof name, "p10-%02d.png", n);
+    }
+    return name;
+}
 
 CandySprite* CandySprite::createSprite(int kind, int lane) {
     auto* candy = new CandySprite();
@@ -28,9 +43,9 @@ void CandySprite::initSprite(int kind, int lane) {
     this->kind = kind;
     this->lane = lane;
     shownKind_ = kind;
-    kindSprite = QvSprite::create(candy_kind::getChar(kind, lane));
-    shieldSprite = QvSprite::create(candy_kind::getChar(candy_kind::kShield, lane));
-    markerSprite = QvSprite::create(candy_kind::getChar(candy_kind::kMarker, lane));
+    kindSprite = QvSprite::create(getChar(kind, lane));
+    shieldSprite = QvSprite::create(getChar(candy_kind::kShield, lane));
+    markerSprite = QvSprite::create(getChar(candy_kind::kMarker, lane));
     setContentSize(kindSprite->getContentSize());
     const engine::Vec2 middle{getContentSize().width / 2.f, getContentSize().height / 2.f};
     kindSprite->setPosition(middle);
@@ -46,12 +61,12 @@ void CandySprite::initSprite(int kind, int lane) {
 
 void CandySprite::setFrame(int newLane) {
     lane = newLane;
-    kindSprite->setSpriteFrame(frameOf(candy_kind::getChar(shownKind_, lane)));
-    shieldSprite->setSpriteFrame(frameOf(candy_kind::getChar(candy_kind::kShield, lane)));
-    markerSprite->setSpriteFrame(frameOf(candy_kind::getChar(candy_kind::kMarker, lane)));
+    kindSprite->setSpriteFrame(frameOf(getChar(shownKind_, lane)));
+    shieldSprite->setSpriteFrame(frameOf(getChar(candy_kind::kShield, lane)));
+    markerSprite->setSpriteFrame(frameOf(getChar(candy_kind::kMarker, lane)));
 }
 
 void CandySprite::showKindPicture(int shown) {
     shownKind_ = shown;
-    kindSprite->setSpriteFrame(frameOf(candy_kind::getChar(shown, lane)));
+    kindSprite->setSpriteFrame(frameOf(getChar(shown, lane)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Sprite.h"
 
 class QvSprite;
@@ -11,6 +13,10 @@ class CandySprite : public engine::Sprite {
 public:
     // An autoreleased candy of `kind` drawn for `lane`, overlay and marker hidden.
     static CandySprite* createSprite(int kind, int lane);
+    // The picture of `kind` as drawn in `lane` (the side lanes have their own perspective):
+    // "p10-NN-01.png" in lane 0, "p10-NN.png" in lane 1, "p10-NN-02.png" in lane 2,
+    // NN = kind - 13.
+    static std::string getChar(int kind, int lane);
 
     // Sets up the three pictures for `kind` in `lane`.
     void initSprite(int kind, int lane);

@@ -11,6 +11,7 @@
 #include "engine/actions/ActionSequence.h"
 #include "engine/actions/ActionSpawn.h"
 #include "engine/actions/Animation.h"
+#include "game/board/Levels.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_rand.h"
@@ -78,7 +79,7 @@ QvSprite* GameBgLayer::addInGroupLayout(Node* parent, const std::string& name, i
 }
 
 void GameBgLayer::buildBackground(int level) {
-    levelGroup = (level - 1) / 20 + 1;
+    levelGroup = levels::groupOf(level);
     background = QvSprite::create("p8-01.png");
     addChild(background, -100);
     levelPicture = QvSprite::create(groupPicture());

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/board/BoardCell.h"
 
 class QvSprite;
 
@@ -49,7 +50,7 @@ public:
     int leftMoverWait = 0;
     int rightMoverWait = 0;
     engine::Vec2 roadCorner[4];
-    QvSprite* laneHighlight[3] = {};
+    QvSprite* laneHighlight[board_cell::kLanes] = {};
     bool sceneryOn = false;
 
     // The level group's layout picture "p9-NN.png1", against which the round's pieces are

@@ -13,12 +13,12 @@
 #include "game/board/CandyKind.h"
 #include "game/replay/RoundWatcher.h"
 #include "game/round/CandySprite.h"
-#include "game/round/CellLayout.h"
 #include "game/round/FlowWord.h"
 #include "game/round/My.h"
 #include "game/screens/PageOver.h"
 #include "game/screens/PagePause.h"
 #include "game/state/PageData.h"
+#include "game/state/RoundHandOver.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvLabel.h"
@@ -67,11 +67,12 @@ bool PageGame::init() {
         return false;
     }
     PageData* data = PageData::getInstance();
+    const RoundSetup setup = roundSetupFrom(*data);
     if (RoundWatcher* watcher = RoundWatcher::get()) {
-        watcher->roundBuilding(*this, RoundSetup::fromPlayerState(*data));
+        watcher->roundBuilding(*this, setup);
     }
     buildBackground(data->curLevel);
-    round_ = std::make_unique<RoundRules>(RoundSetup::fromPlayerState(*data), this);
+    round_ = std::make_unique<RoundRules>(setup, this);
 
     touchLayer_ = touchLayer::create();
     touchLayer_->setDelegator(this);
@@ -111,12 +112,12 @@ void PageGame::onEnter() {
 
 void PageGame::addThing() {
     const std::string layout = groupPicture();
-    for (int k = 0; k < cell_layout::kCells; ++k) {
+    for (int tag = 1; tag <= board_cell::kCells; ++tag) {
         const Vec2 marker =
-            qv_gatePositionRelateTo(layout, road, qv_format("%d.png1", k + 1), nullptr);
-        const cell_layout::Offset fix = cell_layout::correction(k);
-        cellPos_[k] = marker + Vec2{static_cast<float>(fix.dx), static_cast<float>(fix.dy)};
-        rowScale_[k / 3] = cell_layout::rowScale(k / 3);
+            qv_gatePositionRelateTo(layout, road, qv_format("%d.png1", tag), nullptr);
+        const board_cell::Offset fix = board_cell::correction(tag);
+        cellPos_[tag - 1] = marker + Vec2{static_cast<float>(fix.dx), static_cast<float>(fix.dy)};
+        rowScale_[board_cell::rowOf(tag)] = board_cell::rowScale(board_cell::rowOf(tag));
     }
 
     controlLayer_ = Layer::create();
@@ -178,7 +179,7 @@ void PageGame::createTouchDetectionCandy() {
     std::array<DesignSize, board_cell::kLanes> sizes;
     for (int tag = 1; tag <= board_cell::kCells; ++tag) {
         const int lane = board_cell::laneOf(tag);
-        QvSprite* target = QvSprite::create(candy_kind::getChar(candy_kind::kNoProp, lane));
+        QvSprite* target = QvSprite::create(CandySprite::getChar(candy_kind::kNoProp, lane));
         target->setTag(tag);
         target->setVisible(false);
         placeAtCell(target, tag);
@@ -344,12 +345,12 @@ void PageGame::laneHighlightHidden(int lane) {
 
 // [SECTION] Sounds, bars and labels
 
-void PageGame::playSound(const char* name) {
-    QvPlayer::getInstance()->playEffect(name);
+void PageGame::playSound(RoundSound sound) {
+    QvPlayer::getInstance()->playEffect(soundFile(sound));
 }
 
-void PageGame::playLoopedSound(const char* name, int loop) {
-    loopedSounds_[loop] = QvPlayer::getInstance()->playEffect(name, true);
+void PageGame::playLoopedSound(RoundSound sound, int loop) {
+    loopedSounds_[loop] = QvPlayer::getInstance()->playEffect(soundFile(sound), true);
 }
 
 void PageGame::stopLoopedSound(int loop) {
@@ -399,7 +400,7 @@ void PageGame::showFlowWord(const std::string& text) {
 
 void PageGame::roundEnded(const RoundResult& result) {
     QvPlayer::getInstance()->stopBackgroundMusic();
-    result.writeTo(*PageData::getInstance());
+    writeRoundResult(result, *PageData::getInstance());
 }
 
 void PageGame::showRoundResult() {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "game/app/PageSceneFwd.h"
 #include "game/app/TouchLayer.h"
+#include "game/board/BoardCell.h"
 #include "game/board/RoundRules.h"
 #include "game/board/TouchListener.h"
 #include "game/board/TouchRules.h"
@@ -23,10 +25,6 @@ class QvScene;
 class QvStackInfo;
 class QvSprite;
 
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
-
 // The round screen: builds the road, the candies, the control strip and the clock for the
 // current level, runs the round's rules (RoundRules and TouchRules) one frame at a time, and
 // shows and plays every event they report. The rules decide; this class only draws, animates
@@ -42,6 +40,11 @@ public:
     static QvScene* createScene();
     // The QvScene that holds this layer, or null while it is in none.
     virtual QvScene* getQvScene();
+
+    // The file that plays or shows each report of the rules; the names live in one table.
+    static const char* soundFile(RoundSound sound);
+    static const char* particleFile(RoundParticle particle);
+    static const char* bannerPicture(RoundBanner banner);
 
     // [SECTION] Touches and buttons
     bool touchBegin(engine::Touch* touch) override;
@@ -81,7 +84,9 @@ public:
     QvLabel* getLevelLabel() const { return levelLabel_; }
     engine::ProgressTimer* getScoreBar() const { return scoreBar; }
     engine::ProgressTimer* getTimeBar() const { return timeBar; }
-    QvMenu* getButton(int tag) const { return tag == 1 ? pauseButton_ : advanceButton; }
+    QvMenu* getButton(int tag) const {
+        return tag == TouchRules::kPauseButton ? pauseButton_ : advanceButton;
+    }
     touchLayer* getTouchLayer() const { return touchLayer_; }
     bool warningOn = false;
 
@@ -113,8 +118,8 @@ private:
     void candyCreated(const Candy& candy, bool popIn) override;
     void candyMoved(const Candy& candy, int fromTag, float seconds) override;
     void candyRemoved(const Candy& candy) override;
-    void playSound(const char* name) override;
-    void showParticle(const char* file, int tag) override;
+    void playSound(RoundSound sound) override;
+    void showParticle(RoundParticle particle, int tag) override;
     void createEffectSprite(int tag, int lane, bool across) override;
     void showBombParticle(int tag) override;
     void shieldChanged(bool visible) override;
@@ -124,12 +129,12 @@ private:
     void scoreBarChanged(float percent) override;
     void showFlowWord(const std::string& text) override;
     void scoreLabelChanged(const std::string& text) override;
-    void playLoopedSound(const char* name, int loop) override;
+    void playLoopedSound(RoundSound sound, int loop) override;
     void stopLoopedSound(int loop) override;
     void clockStopStarted(int stop) override;
     void clockStopEnded(int stop) override;
     void goalReached() override;
-    void gameOverAction(const char* banner) override;
+    void gameOverAction(RoundBanner banner) override;
     void celebrationJumpers() override;
     void bonusPropShown(const Candy& candy, int kind) override;
     void roundEnded(const RoundResult& result) override;
@@ -146,8 +151,8 @@ private:
 
     std::unique_ptr<RoundRules> round_;
     std::unique_ptr<TouchRules> touch_;
-    std::array<engine::Vec2, 27> cellPos_{};
-    std::array<float, 9> rowScale_{};
+    std::array<engine::Vec2, board_cell::kCells> cellPos_{};
+    std::array<float, board_cell::kRows> rowScale_{};
     std::map<int, CandySprite*> candies_;  // by candy id; the candy layer holds them
     std::map<int, unsigned> loopedSounds_;
     std::map<int, QvSprite*> clockStopPictures_;

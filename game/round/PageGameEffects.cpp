@@ -54,6 +54,62 @@ FiniteTimeAction* tipPulse() {
 
 }  // namespace
 
+// [SECTION] The files of the rules' reports
+
+const char* PageGame::soundFile(RoundSound sound) {
+    switch (sound) {
+        case RoundSound::kLineRemoved:
+            return "music/remove.wav";
+        case RoundSound::kNoLine:
+            return "music/notSelect.wav";
+        case RoundSound::kSelected:
+            return "music/select.wav";
+        case RoundSound::kDeselected:
+            return "music/notSelect.wav";
+        case RoundSound::kPauseButton:
+            return "music/menu.wav";
+        case RoundSound::kAdvanceButton:
+            return "music/click.wav";
+        case RoundSound::kCountdownTick:
+            return "music/123.wav";
+        case RoundSound::kCountdownGo:
+            return "music/go.wav";
+        case RoundSound::kClockStopped:
+            return "music/timeProp.wav";
+        case RoundSound::kGoalReached:
+            return "music/scoreOk.wav";
+        case RoundSound::kLineProp:
+            return "music/rowAndColumn.wav";
+        case RoundSound::kBombProp:
+            return "music/bomb.wav";
+        case RoundSound::kColourBombProp:
+            return "music/sameBomb.wav";
+        case RoundSound::kBoardClearProp:
+            return "music/allBomb.wav";
+    }
+    return "";
+}
+
+const char* PageGame::particleFile(RoundParticle particle) {
+    switch (particle) {
+        case RoundParticle::kLineRemoved:
+            return "particle/removeCandy.plist";
+    }
+    return "";
+}
+
+const char* PageGame::bannerPicture(RoundBanner banner) {
+    switch (banner) {
+        case RoundBanner::kGoal:
+            return "p8-19.png";
+        case RoundBanner::kWin:
+            return "p8-16.png";
+        case RoundBanner::kLoss:
+            return "p8-17.png";
+    }
+    return "";
+}
+
 // [SECTION] Candy effects
 
 void PageGame::flyParticle(int tag) {
@@ -66,7 +122,7 @@ void PageGame::flyParticle(int tag) {
     }
     const float s = rowScale(board_cell::rowOf(tag));
     QvSprite* marker =
-        QvSprite::create(candy_kind::getChar(candy_kind::kMarker, board_cell::laneOf(tag)));
+        QvSprite::create(CandySprite::getChar(candy_kind::kMarker, board_cell::laneOf(tag)));
     marker->setPosition(at);
     marker->setScale(s);
     addChild(marker, tag + 21);
@@ -113,8 +169,8 @@ float PageGame::getAngle(int lane) const {
     return lane == 0 ? alpha - 60.f : alpha + 60.f;
 }
 
-void PageGame::showParticle(const char* file, int tag) {
-    if (QvParticle* particle = oneShot(file)) {
+void PageGame::showParticle(RoundParticle kind, int tag) {
+    if (QvParticle* particle = oneShot(particleFile(kind))) {
         particle->setPosition(cellPos(tag));
         addChild(particle, kEffectZOrder);
     }
@@ -215,10 +271,10 @@ void PageGame::countdownStarted() {
     }
 }
 
-void PageGame::gameOverAction(const char* banner) {
-    QvSprite* picture = QvSprite::create(banner);
+void PageGame::gameOverAction(RoundBanner banner) {
+    QvSprite* picture = QvSprite::create(bannerPicture(banner));
     addChild(picture, kEffectZOrder);
-    gameOverAction(picture, std::string(banner) == "p8-19.png" ? 2 : 1);
+    gameOverAction(picture, banner == RoundBanner::kGoal ? 2 : 1);
 }
 
 void PageGame::gameOverAction(Node* banner, int stage) {

@@ -19,7 +19,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kFont = "fonts/j-32.fnt";
-constexpr int kLevelSelectionScreen = 1;
 
 std::string pictureName(int k) {
     return qv_format("p2-%02d.png1", 2 + k);
@@ -46,7 +45,7 @@ bool BoardLayer::init() {
     if (!engine::Layer::init()) {
         return false;
     }
-    const float delay = PageData::getInstance()->curScreen == kLevelSelectionScreen
+    const float delay = PageData::getInstance()->curScreen == PageData::kLevelSelectionScreen
                             ? kLevelSelectionDelay
                             : kOtherScreenDelay;
     return addBalance(0, delay) && addBalance(1, delay);

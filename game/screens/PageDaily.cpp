@@ -142,7 +142,7 @@ bool PageDaily::init() {
         return false;
     }
     std::copy(std::begin(kRewards), std::end(kRewards), std::begin(reward));
-    PageData::getInstance()->curScreen = kDailyScreen;
+    PageData::getInstance()->curScreen = PageData::kDailyScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
         addChild(currencyBar);

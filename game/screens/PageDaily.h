@@ -34,8 +34,6 @@ public:
     // In the level-selection scene: the panel above the screen, the touch catcher between.
     static constexpr int kOverlayZOrder = 2;
     static constexpr int kTouchLayerZOrder = 0;
-    // The player state's curScreen while the panel is up.
-    static constexpr int kDailyScreen = 3;
     // The decoration drops in from above the screen after this wait, taking this long.
     static constexpr float kDecorationDelay = 0.6f;
     static constexpr float kDecorationDrop = 0.3f;

@@ -40,7 +40,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int kLevelEntryScreen = 4;
 constexpr const char* kPanelPicture = "p6-02.png1";
 constexpr const char* kClosePicture = "p6-01.png1";
 constexpr const char* kPlatePicture = "p6-03.png1";
@@ -143,7 +142,7 @@ bool PageEnterGame::init() {
     addBackground();
 
     PageData* data = PageData::getInstance();
-    data->curScreen = kLevelEntryScreen;
+    data->curScreen = PageData::kLevelEntryScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
         addChild(currencyBar);

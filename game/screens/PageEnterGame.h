@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "game/app/PageSceneFwd.h"
 #include "game/state/SaveRecord.h"
 
 class BoardLayer;
@@ -11,10 +12,6 @@ class QvMenu;
 class QvScene;
 class QvStackInfo;
 class QvSprite;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The level entry: over a still picture of the screen it was opened from, a panel with the
 // chosen level, the seven props with their owned counts and prices, a close and a start

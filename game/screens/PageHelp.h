@@ -1,14 +1,11 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/app/PageSceneFwd.h"
 
 class QvMenu;
 class QvScene;
 class QvStackInfo;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The help screen reached from the main menu: one page of instructions over its background,
 // and a back button sliding in from the right that returns to the main menu.

@@ -1,3 +1,8 @@
+// Index of this file:
+//   Bag view
+//   Level grid
+//   Daily reward
+
 #include "game/screens/PageLevelBag.h"
 
 #include <algorithm>
@@ -90,7 +95,7 @@ bool PageLevelBag::init() {
         QvPlayer::getInstance()->playBackgroundMusic(kMenuMusic, true);
         data->menuMusicOn = true;
     }
-    data->curScreen = 1;
+    data->curScreen = PageData::kLevelSelectionScreen;
     if (BoardLayer* bar = BoardLayer::create()) {
         addChild(bar);
     }

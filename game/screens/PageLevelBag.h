@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/app/PageBackGround.h"
+#include "game/app/PageSceneFwd.h"
+#include "game/board/Levels.h"
 #include "qvos/ui/QvPageViewDelegate.h"
 
 namespace engine {
@@ -15,10 +17,6 @@ class QvScene;
 class QvStackInfo;
 class QvSprite;
 
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
-
 // The level selection. Two views share one scene: the bag view, a paged row of the ten bags
 // of twenty levels (a locked bag grey with a swinging lock) with the daily-reward button
 // beside it, and the level grid of the centred bag. The player state remembers which view
@@ -26,8 +24,8 @@ QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
 // while the player state names a newly reached bag plays that bag's opening.
 class PageLevelBag : public PageBackGround, public QvPageViewDelegate {
 public:
-    static constexpr int kBagCount = 10;
-    static constexpr int kLevelsPerBag = 20;
+    static constexpr int kBagCount = levels::kBagCount;
+    static constexpr int kLevelsPerBag = levels::kLevelsPerBag;
     static constexpr int kGridColumns = 5;
     // Four decoration kinds per bag; bags 4 and 8 have six decorations and read on into the
     // next bag's entries.

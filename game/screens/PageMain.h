@@ -1,16 +1,13 @@
 #pragma once
 
 #include "game/app/PageBackGround.h"
+#include "game/app/PageSceneFwd.h"
 #include "game/app/TouchLayer.h"
 
 class QvMenu;
 class QvScene;
 class QvStackInfo;
 class QvSprite;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The main menu, the first screen of every start: particles falling from the top edge, the
 // title dropping in, a blinking invitation to tap, and four buttons sliding in from the sides

@@ -1,3 +1,7 @@
+// Index of this file:
+//   Won panel
+//   Lost panel and game-over panel
+
 #include "game/screens/PageOver.h"
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include "game/screens/PageLevelBag.h"
 #include "game/screens/PageMain.h"
 #include "game/state/CoinReward.h"
+#include "game/state/LevelProgress.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/ui/QvLabel.h"
@@ -57,8 +62,7 @@ constexpr int kCurrencyBarZOrder = 1;
 constexpr int kScoreBoardZOrder = 2;
 constexpr int kStarZOrder = 3;
 constexpr int kLabelZOrder = 2;
-constexpr int kLevelsPerBag = 20;
-constexpr int kLastLevel = SaveRecord::kLevelCount;
+constexpr int kLastLevel = levels::kLevelCount;
 // The end reason of a round whose clock ran out.
 constexpr unsigned char kTimeRanOut = 1;
 
@@ -88,10 +92,6 @@ const char* runningSceneName() {
     return scene ? scene->getSceneName() : "";
 }
 
-bool isLevel(int level) {
-    return level >= 1 && level <= kLastLevel;
-}
-
 }  // namespace
 
 QvScene* PageOver::createScene() {
@@ -109,7 +109,7 @@ bool PageOver::init() {
     }
     addBackground();
     PageData* data = PageData::getInstance();
-    data->curScreen = 5;
+    data->curScreen = PageData::kResultScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
         addChild(currencyBar, kCurrencyBarZOrder);
@@ -178,8 +178,7 @@ void PageOver::buildWonPanel(QvSprite* panelPicture) {
             ScaleTo::create(0.2f, 1.25f), ScaleTo::create(0.2f, 1.f)));
     }
 
-    showCoinReward(awardWinCoins(*data, stars));
-    storeWonResult(stars);
+    showCoinReward(storeWonResult(stars));
     addScoreBoard(panelPicture);
     data->save();
 
@@ -220,24 +219,14 @@ void PageOver::showCoinReward(int coins) {
     runAction(Sequence::create(DelayTime::create(kCoinRewardDelay), CallFunc::create(show)));
 }
 
-void PageOver::storeWonResult(int stars) {
+int PageOver::storeWonResult(int stars) {
     PageData* data = PageData::getInstance();
-    const int level = data->curLevel;
-    if (!isLevel(level)) {
-        return;
+    // The reward goes first: it tells a first win by the stars stored so far.
+    const int coins = awardWinCoins(*data, stars);
+    if (const int bag = recordLevelWin(*data, data->curLevel, stars, data->lastScore)) {
+        data->newBag = bag;
     }
-    int& best = data->levelStars[level - 1];
-    best = std::max(best, stars);
-    if (level != kLastLevel && data->levelUnlocked[level] != 1) {
-        if (level % kLevelsPerBag != 0) {
-            data->levelUnlocked[level] = 1;
-        } else {
-            // The level selection opens the next bag and unlocks its first level.
-            data->newBag = level / kLevelsPerBag;
-        }
-    }
-    int& bestScore = data->bestScore[level - 1];
-    bestScore = std::max(bestScore, data->lastScore);
+    return coins;
 }
 
 void PageOver::addScoreBoard(QvSprite* panelPicture) {
@@ -260,7 +249,7 @@ void PageOver::addScoreBoard(QvSprite* panelPicture) {
     scoreLayer->addChild(board);
 
     const int level = data->curLevel;
-    const int best = isLevel(level) ? data->bestScore[level - 1] : data->lastScore;
+    const int best = levels::isLevel(level) ? data->bestScore[level - 1] : data->lastScore;
     const struct {
         int value;
         float yFactor;
@@ -386,11 +375,11 @@ void PageOver::onMenuClick(QvMenu* button) {
                     state->curBag = 0;
                     state->bagView = true;
                     qv_sceneReplace(PageLevelBag::createScene(), true);
-                } else if (level % kLevelsPerBag != 0) {
+                } else if (!levels::endsBag(level)) {
                     state->curLevel = level + 1;
                     qv_sceneReplace(PageEnterGame::createScene(), true);
                 } else {
-                    state->curBag = level / kLevelsPerBag;
+                    state->curBag = level / levels::kLevelsPerBag;
                     state->bagView = true;
                     qv_sceneReplace(PageLevelBag::createScene(), true);
                 }

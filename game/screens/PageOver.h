@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "game/app/PageSceneFwd.h"
 
 class BoardLayer;
 class QvLabel;
@@ -10,10 +11,6 @@ class QvMenu;
 class QvScene;
 class QvStackInfo;
 class QvSprite;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The round result, over a still picture of the round with the currency bar on top. A won
 // round shows its stars one by one, the score and the level's best, stores the result and
@@ -85,7 +82,8 @@ private:
     void buildWonPanel(QvSprite* panelPicture);
     // Floats "+coins" over the coin counter once the currency bar is in place.
     void showCoinReward(int coins);
-    void storeWonResult(int stars);
+    // Stores the win in the player state and returns the coins it earned.
+    int storeWonResult(int stars);
     void addScoreBoard(QvSprite* panelPicture);
     void starLands(QvSprite* star, int i, int stars);
     void buildLostPanel(QvSprite* panelPicture);

@@ -60,7 +60,7 @@ bool PagePause::init() {
     // The round as it was last drawn, dimmed.
     stillPicture_ = StillBackground::addTo(this, true);
 
-    PageData::getInstance()->curScreen = kScreenNumber;
+    PageData::getInstance()->curScreen = PageData::kPauseScreen;
     currencyBar = BoardLayer::create();
     if (currencyBar) {
         addChild(currencyBar, kCurrencyBarZOrder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/app/PageSceneFwd.h"
 
 namespace engine {
 class Sprite;
@@ -11,10 +12,6 @@ class QvMenu;
 class QvScene;
 class QvStackInfo;
 class QvSprite;
-
-template <class Page>
-QvScene* createPageScene(const char* className, QvScene* (*createScene)(),
-                         const QvStackInfo& creator);
 
 // The pause screen, pushed over the round it pauses: a still picture of the round fading
 // behind a panel with resume, restart, quit, share and more apps, and the currency bar on top.
@@ -30,8 +27,6 @@ public:
     static constexpr int kQuitTag = 4;
     static constexpr int kShareTag = 5;
     static constexpr int kMoreAppsTag = 6;
-    // The value of the player state's curScreen while this screen is shown.
-    static constexpr int kScreenNumber = 6;
 
     // A new QvScene named "PagePause" holding a new PagePause; the round pushes it.
     static QvScene* createScene();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/board/Levels.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_ini.h"
@@ -23,10 +24,9 @@ int CoinReward::forWin(int stars, bool first) const {
 
 int awardWinCoins(PageData& state, int stars) {
     const int level = state.curLevel;
-    const bool known = level >= 1 && level <= PageData::kLevelCount;
-    const bool first = known && state.levelStars[level - 1] == 0;
+    const bool first = levels::isLevel(level) && state.levelStars[level - 1] == 0;
     const int reward = CoinReward::fromIni().forWin(stars, first);
-    const int room = std::numeric_limits<int>::max() - std::max(0, state.coins);
+    const int room = std::max(0, SaveRecord::kMaxBalance - std::max(0, state.coins));
     const int added = std::max(0, std::min(reward, room));
     state.coins += added;
     return added;

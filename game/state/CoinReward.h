@@ -4,7 +4,8 @@ class PageData;
 
 // The coins a won round earns: a number of coins per star, and a bonus the first time a level
 // is won, both read from the game's INI file ("Over每星金币" and "Over首胜金币"). The balance
-// never leaves the save record's 32-bit range: at its top the reward is what still fits.
+// never leaves the save record's range (0..SaveRecord::kMaxBalance, which a load clamps to): at
+// its top the reward is what still fits.
 struct CoinReward {
     int perStar = 0;
     int firstWin = 0;
@@ -16,6 +17,6 @@ struct CoinReward {
 };
 
 // Adds the reward for winning the current level with `stars` stars to the player's coins and
-// returns what was added. Call it before the level's stars are stored: a level without stars
-// has not been won before. Does not save; the result screen saves with the round's result.
+// returns what was added. Call it just before recordLevelWin: a level without stars has not
+// been won before. Does not save; the result screen saves with the round's result.
 int awardWinCoins(PageData& state, int stars);

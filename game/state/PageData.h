@@ -50,7 +50,7 @@ public:
     int dailyOffer = 0;        // reward day (0..6) the daily screen offers today
     bool bagView = true;       // the level screen opens on its bag overview (false: in curBag)
     int curBag = 0;            // bag (0..9) of the level screen
-    int curScreen = 0;         // 1 level selection, 3 daily, 4 level entry, 5 result, 6 pause
+    int curScreen = 0;         // the screen now shown, one of the values below; 0 none yet
     bool lastWin = true;       // the last round was won
     int lastStars = 0;         // stars of the last won round
     int lastScore = 0;         // score carried into and out of a round
@@ -62,6 +62,13 @@ public:
     unsigned char endReason = 0;     // reason of the last loss: 1 time ran out, 0 board full
     int newBag = 0;                  // bag whose opening the level screen is to play; 0 none
     bool savePending = false;        // a save is scheduled for the next frame
+
+    // The values of curScreen.
+    static constexpr int kLevelSelectionScreen = 1;
+    static constexpr int kDailyScreen = 3;
+    static constexpr int kLevelEntryScreen = 4;
+    static constexpr int kResultScreen = 5;
+    static constexpr int kPauseScreen = 6;
 
 private:
     PageData();

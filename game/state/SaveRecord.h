@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "game/board/Levels.h"
+
 // The part of the player state that outlives the process: settings, balances, level progress,
 // owned props, daily-reward progress and first-run hints, stored as one 2512-byte record of
 // little-endian fields at fixed offsets. Knows the byte layout and which values make sense;
 // where and when the record is stored is PageData's business.
 struct SaveRecord {
     static constexpr int kSize = 2512;
-    static constexpr int kLevelCount = 200;
+    static constexpr int kLevelCount = levels::kLevelCount;
     static constexpr int kPropCount = 7;
     static constexpr int kDailyDays = 7;
     static constexpr int kMaxStars = 3;

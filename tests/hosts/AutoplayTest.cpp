@@ -91,6 +91,36 @@ TEST_F(AutoplayTest, PlaysTheFirstLevelFromTheMainMenuToItsResult) {
     EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;
 }
 
+// Without a GPU: the null renderer simulates the whole way to the result, and paints in
+// software only the frames it saves.
+TEST_F(AutoplayTest, PlaysALevelOnTheNullRendererToItsResult) {
+    const fs::path out = dir_ / "null-shots";
+    const HostRun run =
+        runLogged("HOME=" + (dir_ / "home").string() +
+                      " XDG_DATA_HOME= ZORBLIX_WRITABLE_DIR= " + std::string(ZORBLIX_HEADLESS_BIN) +
+                      " --autoplay --null --levels 1 --size 480x270 --out " + out.string(),
+                  (dir_ / "log.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("null renderer"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output,
+                                  std::regex("\nlevel 1: (won, [0-3] stars?|lost), score [0-9]+")))
+        << run.output;
+    EXPECT_TRUE(std::regex_search(
+        run.output,
+        std::regex("autoplay done: 1 round\\(s\\) played to a result \\([01] won, [01] lost\\)")))
+        << run.output;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(entry.path().string())) << entry.path();
+        EXPECT_EQ(image.getWidth(), 480);
+        EXPECT_GT(distinctColours(image, 9), 50u) << entry.path() << " looks blank";
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 7) << run.output;  // one per screen on the way, as on EGL
+    EXPECT_FALSE(fs::exists(dir_ / "home" / ".local")) << run.output;
+}
+
 TEST_F(AutoplayTest, BadArgumentsAreRefused) {
     for (const char* arguments : {"--autoplay --levels 0", "--autoplay --size 640",
                                   "--autoplay --seed x", "--autoplay --frames 10"}) {

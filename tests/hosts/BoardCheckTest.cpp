@@ -54,7 +54,8 @@ TEST(BoardCheckOptionsTest, RejectsAGroupOutsideOneToTen) {
     const std::string dir =
         ::testing::TempDir() + "zorblix_board_check_bad_" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
-    EXPECT_EQ(runBoardCheck(dir, 11).status, 1);
+    // Refused by the command line, as every bad option is: the usage status.
+    EXPECT_EQ(runBoardCheck(dir, 11).status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir + "/board-1280x720.png"));
     std::filesystem::remove_all(dir);
 }

@@ -47,7 +47,7 @@ TEST_P(HeadlessScreenshotTest, RunsAndLeavesAPictureOfTheFrame) {
     std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " --frames 90 --size " +
                           std::to_string(c.width) + "x" + std::to_string(c.height) +
                           " --screenshot " + png + " " + c.extraArgs;
-    // The null-renderer runs keep leak checking: they run the sample's code without the driver.
+    // The null-renderer runs keep leak checking: they run the code without the driver.
     if (std::string(c.extraArgs).find("--null") == std::string::npos) {
         command = eglHostCommand(command);
     }
@@ -56,15 +56,18 @@ TEST_P(HeadlessScreenshotTest, RunsAndLeavesAPictureOfTheFrame) {
     ASSERT_TRUE(image.initWithImageFile(png)) << "no readable PNG at " << png;
     EXPECT_EQ(image.getWidth(), c.width);
     EXPECT_EQ(image.getHeight(), c.height);
-    // The sample draws panels, sprites, text and particles: far more than a handful of colours.
+    // The sample and the main menu draw panels, sprites, text and particles: far more than a
+    // handful of colours.
     EXPECT_GT(distinctColours(image, 7), 50u);
     std::remove(png.c_str());
 }
 
 const ScreenshotCase kScreenshotCases[] = {
-    {"egl", "", 960, 720},
-    {"null", "--null", 960, 720},
-    {"null_wide", "--null", 1280, 600},
+    {"sample_egl", "--sample", 960, 720},
+    {"sample_null", "--sample --null", 960, 720},
+    {"sample_null_wide", "--sample --null", 1280, 600},
+    {"game_egl", "", 960, 720},
+    {"game_null", "--null", 2340, 1080},
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, HeadlessScreenshotTest, ::testing::ValuesIn(kScreenshotCases),
@@ -72,8 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Backends, HeadlessScreenshotTest, ::testing::ValuesIn(k
 
 TEST(HeadlessOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
     const char* const kBadArgs[] = {
-        "--frames 0",   "--frames -5",      "--frames 12x", "--size 960",
-        "--size 0x720", "--size 960x720x3", "--screenshot", "--unknown",
+        "--frames 0",
+        "--frames -5",
+        "--frames 12x",
+        "--size 960",
+        "--size 0x720",
+        "--size 960x720x3",
+        "--screenshot",
+        "--unknown",
+        "--sample --frames 12x",
+        "--round 1 --frames 12x",
+        "--screen main --frames 12x",
     };
     for (const char* args : kBadArgs) {
         EXPECT_EQ(run(std::string(ZORBLIX_HEADLESS_BIN) + " --null " + args), 2) << args;
@@ -81,9 +93,29 @@ TEST(HeadlessOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
 }
 
 TEST(HeadlessOptionsTest, ReportsAScreenshotThatCannotBeWritten) {
-    const std::string command = std::string(ZORBLIX_HEADLESS_BIN) +
-                                " --null --frames 3 --screenshot /nonexistent-dir/shot.png";
-    EXPECT_EQ(run(command), 1);
+    for (const char* mode : {"", "--sample "}) {
+        const std::string command = std::string(ZORBLIX_HEADLESS_BIN) + " " + mode +
+                                    "--null --frames 3 --screenshot /nonexistent-dir/shot.png";
+        EXPECT_EQ(run(command), 1) << command;
+    }
+}
+
+// A round without its resource folder ends with a message and status 1, not a crash.
+TEST(HeadlessOptionsTest, ARoundWithoutResourcesFailsCleanly) {
+    EXPECT_EQ(run(std::string(ZORBLIX_HEADLESS_BIN) +
+                  " --round 1 --null --frames 3 --resources /nonexistent-dir"),
+              1);
+}
+
+// The window host reads its line with the same parser: a bad line ends before any window.
+TEST(DesktopOptionsTest, RejectsMalformedOptionsWithUsageStatus) {
+    const char* const kBadArgs[] = {
+        "--frames 12x", "--frames 0", "--lose-context-at -1",
+        "--screenshot", "--unknown",  "--sample --sample",
+    };
+    for (const char* args : kBadArgs) {
+        EXPECT_EQ(run(std::string(ZORBLIX_DESKTOP_BIN) + " " + args), 2) << args;
+    }
 }
 
 // The window host under a virtual X server, when one can be started here: the game (its main

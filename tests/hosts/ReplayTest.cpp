@@ -96,6 +96,8 @@ TEST(ReplayFolder, HoldsTheRecordedKindsOfRound) {
         {"continue-lost.round", "won=0"},
         {"time-out.round", "won=0 .*reason=time"},
         {"goal-bonus-tall-board.round", "won=1 .*reason=-"},
+        // A board filled in the goal bonus wins, with the full board as its end reason.
+        {"goal-bonus-fills-the-board.round", "won=1 .*reason=full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

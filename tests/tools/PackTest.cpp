@@ -1,4 +1,13 @@
 // The generated resource pack, read back through the framework's and the engine's own code.
+//
+// Index of this file:
+//   Determinism and the resource list
+//   qv.ini
+//   Fonts
+//   Particles
+//   Sounds
+//   Sheets
+//   Every name the game uses
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,3 +1,7 @@
+// Index of this file:
+//   Effects
+//   Music
+
 #include "SoundWriter.h"
 
 #include <lame/lame.h>

@@ -1,13 +1,13 @@
 #include "qvos/core/QvHost.h"
 
-#include "qvos/core/QvDesktopHost.h"
+#include "qvos/core/QvNullHost.h"
 
 namespace {
 
 QvHost* gHost = nullptr;
 
 QvHost& defaultHost() {
-    static QvDesktopHost instance;
+    static QvNullHost instance;
     return instance;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The services the application host offers the framework: device and app queries, dialogs,
 // interstitial ads, the rating prompt, link opening and sharing. On Android the host is the
-// Java class QvUtil reached through JNI (qvos_android); on the desktop it is QvDesktopHost. The
-// framework core talks only to this interface, so it needs no JNI.
+// Java class QvUtil reached through JNI (qvos_android); the desktop and headless hosts install
+// QvDesktopHost (hosts/common). The framework core talks only to this interface, so it needs
+// neither JNI nor anything of the machine it runs on.
 //
 // Every text crossing this interface is UTF-8. All calls come from the main (GL) thread.
 
@@ -50,8 +51,8 @@ public:
     virtual void doShareScreenGL(const std::string& text, const std::string& path) = 0;
 };
 
-// The process-wide host. Until a host is set this is a QvDesktopHost created on first use, so
-// desktop builds and tests always have one; the Android bridge sets its own at start-up.
+// The process-wide host. Until a host is set this is a QvNullHost (empty answers, every dialog
+// only logged); each host program installs its own at start-up.
 QvHost& qv_hostGet();
 // Installs `host` (not owned: it must outlive its use); nullptr returns to the default host.
 void qv_hostSet(QvHost* host);

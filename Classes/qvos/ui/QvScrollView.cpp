@@ -1,3 +1,13 @@
+// Index of this file:
+//   Creation
+//   Geometry
+//   Children
+//   Offsets and animated scrolls
+//   Inertia, relocation and paging
+//   Zoom
+//   Touches
+//   Pausing and drawing
+
 #include "qvos/ui/QvScrollView.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 #include "qvos/ui/qv_ad.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "qvos/core/QV_AD_INFO.h"
 #include "qvos/core/QvHost.h"
 #include "qvos/core/qv_rand.h"
@@ -27,15 +24,6 @@ struct AdTimers {
 
 AdTimers& timers() {
     static AdTimers instance;
-    return instance;
-}
-
-QvAdEnvironment defaultEnvironment() {
-    return {[] { return qv_timeNowSec(); }, [] { qv_httpSendHeartBeat(); }};
-}
-
-QvAdEnvironment& environment() {
-    static QvAdEnvironment instance = defaultEnvironment();
     return instance;
 }
 
@@ -123,31 +111,9 @@ bool qv_canShowAd() {
     return !host.isShowingCBGL() && !host.isShowingAdmobGL();
 }
 
-void qv_adSetEnvironment(const QvAdEnvironment& env) {
-    environment() = env;
-}
-
-double qv_adNow() {
-    return environment().now ? environment().now() : qv_timeNowSec();
-}
-
-void qv_adSendHeartBeat() {
-    if (environment().sendHeartBeat) {
-        environment().sendHeartBeat();
-    }
-}
-
-void qv_adSeedRandomFromClock() {
-    const double now = qv_adNow();
-    uint64_t bits;
-    std::memcpy(&bits, &now, sizeof bits);
-    const uint32_t sum = static_cast<uint32_t>(bits) + static_cast<uint32_t>(bits >> 32);
-    qv_randSeed(sum & 0x7FFFFFFFu);
-}
-
 void qv_adResetForTests() {
     timers() = AdTimers();
-    environment() = defaultEnvironment();
+    qv_adResetEnvironmentForTests();
     qv_osResetPromoteForTests();
     qv_osResetMoreAppsForTests();
 }

@@ -5,8 +5,6 @@
 // the first request of the process, then at most one opportunity per interval. The showing
 // itself is the host's. Main thread only.
 
-#include <functional>
-
 // The ad opportunity of a round screen: the decision with rating, both networks and promotion.
 void qv_adShowAd();
 // The ad decision. `first` has no effect; the other flags allow the rating question, AdMob,
@@ -15,20 +13,6 @@ void qv_adShowAdEx(bool first, bool mayRate, bool mayAdmob, bool mayChartboost, 
 // True while the host shows neither a Chartboost nor an AdMob interstitial.
 bool qv_canShowAd();
 
-// What the ad and promotion rules take from outside: the clock (seconds, as qv_timeNowSec) and
-// the heartbeat post. By default qv_timeNowSec and qv_httpSendHeartBeat; tests put a fixed
-// clock and a recorder in their place.
-struct QvAdEnvironment {
-    std::function<double()> now;
-    std::function<void()> sendHeartBeat;
-};
-void qv_adSetEnvironment(const QvAdEnvironment& environment);
-double qv_adNow();
-void qv_adSendHeartBeat();
-// Seeds the process-wide generator from the ad clock, folding its bits the way qv_randSeedNow
-// folds the time of day, so a fixed clock gives a fixed draw.
-void qv_adSeedRandomFromClock();
-
 // Back to process start: every timer unset, the rating not yet considered, no more-apps
-// address, the default environment. Tests only.
+// address, the default environment (qv_heartbeat.h). Tests only.
 void qv_adResetForTests();

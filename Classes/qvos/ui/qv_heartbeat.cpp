@@ -1,5 +1,8 @@
 #include "qvos/ui/qv_heartbeat.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "qvos/core/QV_AD_INFO.h"
@@ -13,6 +16,15 @@
 #include "qvos/ui/qv_version.h"
 
 namespace {
+
+QvAdEnvironment defaultEnvironment() {
+    return {[] { return qv_timeNowSec(); }, [] { qv_httpSendHeartBeat(); }};
+}
+
+QvAdEnvironment& environment() {
+    static QvAdEnvironment instance = defaultEnvironment();
+    return instance;
+}
 
 std::string& addressOverride() {
     static std::string address;
@@ -88,4 +100,32 @@ void qv_httpSendHeartBeat() {
     const QvHttpFields fields = qv_httpHeartBeatFields();
     QvHttpClient::getInstance()->doPost(QV_HEARTBEAT_TAG, qv_httpHeartBeatAddress(), fields,
                                         qv_httpOnHeartBeat);
+}
+
+// The ad and promotion rules' clock and heartbeat.
+
+void qv_adSetEnvironment(const QvAdEnvironment& env) {
+    environment() = env;
+}
+
+double qv_adNow() {
+    return environment().now ? environment().now() : qv_timeNowSec();
+}
+
+void qv_adSendHeartBeat() {
+    if (environment().sendHeartBeat) {
+        environment().sendHeartBeat();
+    }
+}
+
+void qv_adSeedRandomFromClock() {
+    const double now = qv_adNow();
+    uint64_t bits;
+    std::memcpy(&bits, &now, sizeof bits);
+    const uint32_t sum = static_cast<uint32_t>(bits) + static_cast<uint32_t>(bits >> 32);
+    qv_randSeed(sum & 0x7FFFFFFFu);
+}
+
+void qv_adResetEnvironmentForTests() {
+    environment() = defaultEnvironment();
 }

@@ -3,6 +3,7 @@
 // whose answer sets QV_AD_INFO and the promotion list, or orders the app to close. Sent at
 // start-up and again by the ad and promotion checks; main thread only.
 
+#include <functional>
 #include <string>
 
 #include "qvos/core/qv_http_answer.h"
@@ -28,3 +29,19 @@ void qv_httpOnHeartBeat(const std::string& tag, const std::string& address, bool
 // a staging build or a test points it at another server. An empty text returns to the default.
 void qv_httpSetHeartBeatAddress(const std::string& scrambledAddress);
 const std::string& qv_httpHeartBeatAddress();
+
+// What the ad and promotion rules take from outside: the clock (seconds, as qv_timeNowSec) and
+// the heartbeat post. By default qv_timeNowSec and qv_httpSendHeartBeat; tests put a fixed
+// clock and a recorder in their place. Both rules refresh the heartbeat through it.
+struct QvAdEnvironment {
+    std::function<double()> now;
+    std::function<void()> sendHeartBeat;
+};
+void qv_adSetEnvironment(const QvAdEnvironment& environment);
+double qv_adNow();
+void qv_adSendHeartBeat();
+// Seeds the process-wide generator from the ad clock, folding its bits the way qv_randSeedNow
+// folds the time of day, so a fixed clock gives a fixed draw.
+void qv_adSeedRandomFromClock();
+// Back to the default environment. Tests only (through qv_adResetForTests).
+void qv_adResetEnvironmentForTests();

@@ -8,7 +8,7 @@
 #include "qvos/core/QvManagerInfo.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/core/qv_string.h"
-#include "qvos/ui/qv_ad.h"
+#include "qvos/ui/qv_heartbeat.h"
 
 namespace {
 

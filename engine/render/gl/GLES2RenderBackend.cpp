@@ -1,3 +1,9 @@
+// Index of this file:
+//   Frames
+//   Textures
+//   Programs
+//   Context and read-back
+
 #include "engine/render/gl/GLES2RenderBackend.h"
 
 #include <GLES2/gl2.h>

@@ -1,3 +1,10 @@
+// Index of this file:
+//   Order of scene-graph listeners
+//   Swallowing and claimed touches
+//   Changes during dispatch
+//   Paused listeners
+//   Custom events
+
 #include "engine/events/EventDispatcher.h"
 
 #include <gtest/gtest.h>

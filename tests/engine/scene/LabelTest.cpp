@@ -1,3 +1,10 @@
+// Index of this file:
+//   Test font
+//   Parsing
+//   Layout
+//   Colour and drawing
+//   System fonts
+
 #include "engine/scene/Label.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,10 @@
+// Index of this file:
+//   Loading
+//   Emission
+//   Motion
+//   Cloning
+//   Storage and drawing
+
 #include "engine/scene/ParticleSystemQuad.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,9 @@
+// Index of this file:
+//   Quad geometry and texture coordinates
+//   Colour, opacity and blending
+//   Batching and drawing order
+//   Frames and animation
+
 #include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>

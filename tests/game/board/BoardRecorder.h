@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/board/CandyBoard.h"
+#include "game/round/PageGame.h"
 
 namespace board_test {
 
@@ -34,9 +35,13 @@ public:
     }
     void flyParticle(int tag) override { add("fly " + std::to_string(tag)); }
     void candyAction(const Candy& c) override { add("squash " + std::to_string(c.tag)); }
-    void playSound(const char* name) override { add(std::string("sound ") + name); }
-    void showParticle(const char* file, int tag) override {
-        add(std::string("particle ") + file + " " + std::to_string(tag));
+    // Sounds and particles are written by the files the round screen plays for them.
+    void playSound(RoundSound sound) override {
+        add(std::string("sound ") + PageGame::soundFile(sound));
+    }
+    void showParticle(RoundParticle particle, int tag) override {
+        add(std::string("particle ") + PageGame::particleFile(particle) + " " +
+            std::to_string(tag));
     }
     void addScore(int kind) override { add("score " + std::to_string(kind)); }
     void checkSevenLine() override { add("seven"); }

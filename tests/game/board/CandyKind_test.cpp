@@ -1,6 +1,6 @@
 // The picture name of every kind in each lane's perspective.
 
-#include "game/board/CandyKind.h"
+#include "game/round/CandySprite.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,6 @@ TEST(CandyKind, PictureNamesByLane) {
         {24, 1, "p10-11.png"},    {30, 0, "p10-17-01.png"}, {30, 2, "p10-17-02.png"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(candy_kind::getChar(c.kind, c.lane), c.name) << c.kind << " in lane " << c.lane;
+        EXPECT_EQ(CandySprite::getChar(c.kind, c.lane), c.name) << c.kind << " in lane " << c.lane;
     }
 }

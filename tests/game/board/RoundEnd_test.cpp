@@ -13,6 +13,7 @@
 #include "engine/testing/EngineHarness.h"
 #include "game/board/RoundRules.h"
 #include "game/state/PageData.h"
+#include "game/state/RoundHandOver.h"
 #include "qvos/core/qv_rand.h"
 
 using board_test::fillLane;
@@ -218,7 +219,7 @@ TEST_F(RoundResultToPlayerState, WinAndLossWriteTheirFields) {
         state->endReason = 5;
         state->finalLossShown = true;
         state->lastWin = !c.result.win;
-        c.result.writeTo(*state);
+        writeRoundResult(c.result, *state);
         EXPECT_EQ(state->lastScore, c.result.score);
         EXPECT_EQ(state->lastWin, c.lastWin);
         EXPECT_EQ(state->lastStars, c.lastStars);
@@ -231,8 +232,8 @@ TEST_F(RoundResultToPlayerState, WinAndLossWriteTheirFields) {
     state->curLevel = 70;
     state->continueTime = 50.f;
     state->advanceTipPending = 1;
-    RoundRules round(RoundSetup::fromPlayerState(*state), nullptr);
+    RoundRules round(roundSetupFrom(*state), nullptr);
     EXPECT_EQ(round.board().score, 90);
     EXPECT_EQ(round.fullTime, 50);
-    EXPECT_TRUE(RoundSetup::fromPlayerState(*state).advanceTipPending);
+    EXPECT_TRUE(roundSetupFrom(*state).advanceTipPending);
 }

@@ -30,15 +30,17 @@ public:
     void scoreBarChanged(float percent) override { scoreBar = percent; }
     void showFlowWord(const std::string& text) override { this->add("word " + text); }
     void scoreLabelChanged(const std::string& text) override { this->add("label " + text); }
-    void playLoopedSound(const char* name, int loop) override {
-        this->add(std::string("loop ") + name + " " + std::to_string(loop));
+    void playLoopedSound(RoundSound sound, int loop) override {
+        this->add(std::string("loop ") + PageGame::soundFile(sound) + " " + std::to_string(loop));
     }
     void stopLoopedSound(int loop) override { this->add("unloop " + std::to_string(loop)); }
     void clockStopStarted(int stop) override { this->add("stop " + std::to_string(stop)); }
     void clockStopEnded(int stop) override { this->add("restart " + std::to_string(stop)); }
     void goalReached() override { this->add("goal"); }
     void lightAction() override { this->add("lights"); }
-    void gameOverAction(const char* banner) override { this->add(std::string("banner ") + banner); }
+    void gameOverAction(RoundBanner banner) override {
+        this->add(std::string("banner ") + PageGame::bannerPicture(banner));
+    }
     void celebrationJumpers() override { this->add("jumpers"); }
     void bonusPropShown(const Candy& candy, int kind) override {
         this->add("bonus " + std::to_string(kind) + "@" + std::to_string(candy.tag));

@@ -146,7 +146,7 @@ TEST_F(PageGameTest, CellsAreTheMarkersWithTheirCorrectionAndCandiesStandOnThem)
         EXPECT_EQ(sprite->kind, candy.kind);
         EXPECT_EQ(
             sprite->getContentSize(),
-            QvSprite::create(candy_kind::getChar(candy.kind, sprite->lane))->getContentSize());
+            QvSprite::create(CandySprite::getChar(candy.kind, sprite->lane))->getContentSize());
         EXPECT_FALSE(sprite->markerSprite->isVisible());
         EXPECT_FALSE(sprite->shieldSprite->isVisible());
     }
@@ -256,7 +256,7 @@ TEST_F(PageGameTest, MovedCandyJumpsToItsNewCellInTheNewLanesPicture) {
     EXPECT_FLOAT_EQ(sprite->getScaleX(), page->rowScale(board_cell::rowOf(moved->tag)));
     EXPECT_FALSE(sprite->markerSprite->isVisible());
     EXPECT_EQ(sprite->kindSprite->getSpriteFrame(),
-              QvSprite::create(candy_kind::getChar(kind, to))->getSpriteFrame());
+              QvSprite::create(CandySprite::getChar(kind, to))->getSpriteFrame());
     EXPECT_EQ(plays("music/notSelect.wav", before), 1);
 }
 

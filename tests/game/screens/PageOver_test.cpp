@@ -196,10 +196,10 @@ TEST_F(PageOverTest, StarsLandOneByOneWithShakeAndSoundsThenTheWinSound) {
 
 // The coin reward of a won round, with the game's qv.ini: 10 coins a star and 20 more the first
 // time a level is won. It is in the balance and the saved record at once, and floats as "+n"
-// over the coin counter once the currency bar is down; the balance stops at the top of its
-// 32-bit field, and with no room left nothing floats.
+// over the coin counter once the currency bar is down; the balance stops at the top of the save
+// record's range, and with no room left nothing floats.
 TEST_F(PageOverTest, WonRoundEarnsCoinsFloatedOverTheCounterAndSaved) {
-    constexpr int kTop = 2147483647;
+    constexpr int kTop = 999999999;  // the largest balance the save record keeps
     struct Case {
         const char* name;
         int level;

@@ -1,3 +1,10 @@
+// Index of this file:
+//   Parsing rules, each file tried plain and enciphered
+//   Lookups
+//   Reloading and reference lifetime
+//   Start-up check
+//   Dump
+
 #include "qvos/core/qv_ini.h"
 
 #include <gtest/gtest.h>

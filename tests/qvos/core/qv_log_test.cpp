@@ -4,7 +4,6 @@
 #include "qvos/core/qv_log.h"
 
 #include "RecordingHost.h"
-#include "qvos/core/QvDesktopHost.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_platform_log.h"
 
@@ -148,25 +147,4 @@ TEST(QvMsgBox, ReachesTheHostWithUtf8Texts) {
         {"doMsgBoxOnGL", {"标题 😀", "值=9"}},
     };
     EXPECT_EQ(host.calls, expected);
-}
-
-TEST(QvMsgBox, ReturnsBeforeTheDialogIsAnswered) {
-    QvDesktopHost host;
-    qv_hostSet(&host);
-    std::vector<QvDesktopHost::Dialog> shown;
-    std::function<void(bool)> pendingAnswer;
-    host.setOverlayHook([&](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
-        shown.push_back(dialog);
-        pendingAnswer = std::move(answer);  // the player has not answered yet
-    });
-    qv_msgBox("Title", "text %d", 1);
-    qv_msgBox("Second", "box");
-    qv_hostSet(nullptr);
-    ASSERT_EQ(shown.size(), 2u);  // both boxes were handed over, neither waited for the other
-    EXPECT_EQ(shown[0].kind, QvDesktopHost::DialogKind::MessageBox);
-    EXPECT_EQ(shown[0].title, "Title");
-    EXPECT_EQ(shown[0].text, "text 1");
-    EXPECT_EQ(shown[1].title, "Second");
-    ASSERT_TRUE(pendingAnswer);
-    pendingAnswer(true);  // dismissing later is harmless
 }

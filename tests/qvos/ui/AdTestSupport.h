@@ -18,6 +18,7 @@
 #include "qvos/core/qv_app_settings.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/qv_ad.h"
+#include "qvos/ui/qv_heartbeat.h"
 #include "tests/qvos/core/RecordingHost.h"
 
 namespace ad_test {

@@ -3,6 +3,13 @@
 // disabled and hidden buttons, buttons inside a scroll view (clipped presses, the hand-over of
 // drags longer than 60 units), the newest-scene guard, construction from pictures, nodes and
 // labels, and sizing. Expected numbers are the widget's own constants worked out by hand.
+//
+// Index of this file:
+//   Construction and sizing
+//   Touch rules and callbacks
+//   Press effect
+//   Buttons inside a scroll view
+//   Newest scene
 
 #include "qvos/ui/QvMenu.h"
 

@@ -2,6 +2,13 @@
 // elastic edge and its spring-back, inertia and its decay, bounds with and without bounce,
 // which touches are claimed, paging with its scale effect, the callbacks, zoom requests, and
 // clipping through the scissor stack.
+//
+// Index of this file:
+//   Geometry and children
+//   Dragging
+//   Claiming touches
+//   Callbacks, paging and zoom
+//   Clipping
 
 #include "qvos/ui/QvScrollView.h"
 

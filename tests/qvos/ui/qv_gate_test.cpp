@@ -1,6 +1,14 @@
 // The packed-image registry over sheets written by the test: records of each sheet format,
 // first-record-wins, loading on first use through the engine's caches, the engine hooks,
 // placement on screen and memory accounting.
+//
+// Index of this file:
+//   Records of each format
+//   Loading on first use
+//   Engine hooks
+//   Placement
+//   Memory
+//   Node geometry
 
 #include "qvos/ui/qv_gate.h"
 

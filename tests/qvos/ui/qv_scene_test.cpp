@@ -1,6 +1,13 @@
 // The scene stack operations on the engine's director, with frames stepped by the harness:
 // reverse transitions on pop, the newest scene, kind inheritance, pops by level, count and
 // name, the stack string and the bounds message.
+//
+// Index of this file:
+//   Reverse transitions
+//   Kinds on replace
+//   Pops by count and name
+//   Queries
+//   QvScene
 
 #include "qvos/ui/qv_scene.h"
 

@@ -5,6 +5,11 @@
 // Candies are free pictures: the code places and scales them per cell, and the touch targets
 // use the kind-30 picture's content size, so every candy picture has the same square canvas.
 // Side-lane versions are sheared so that they lean with the road towards its vanishing point.
+//
+// Index of this file:
+//   Shield and selection marker
+//   Props
+//   Registration
 
 #include <cmath>
 #include <cstdio>

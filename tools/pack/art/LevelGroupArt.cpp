@@ -8,6 +8,10 @@
 // the same visible rectangle and thus the same recorded position: the cell markers, read
 // relative to whichever group picture the level uses, land on the same cells. Movers are
 // png1 pictures whose size is all the round uses; they are drawn at the left of the canvas.
+//
+// Index of this file:
+//   Mover subjects, each standing on its base point (x, y) and about 80 px tall
+//   The groups
 
 #include <cmath>
 #include <cstdio>

@@ -232,7 +232,7 @@ void registerRoadPictures(PictureRegistry& registry, const BoardFrame& frame) {
 
     // Cell markers: read relative to the group picture, so drawn shifted by the group picture's
     // offset from the road; the round then adds its fixed correction, taken off here.
-    for (int tag = 1; tag <= road::kLanes * road::kRows; ++tag) {
+    for (int tag = 1; tag <= board_cell::kCells; ++tag) {
         const Point cell = road::cellCentre(tag);
         const Point fix = road::cellCorrection(tag);
         const Point at{cell.x - fix.x + frame.shift.x, cell.y - fix.y + frame.shift.y};

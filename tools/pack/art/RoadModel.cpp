@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/round/CellLayout.h"
+#include "game/board/BoardCell.h"
 
 namespace pack::road {
 namespace {
@@ -42,7 +42,7 @@ const DepthLine& depthLine() {
 }  // namespace
 
 float rowScale(int row) {
-    return cell_layout::rowScale(row);
+    return board_cell::rowScale(row);
 }
 
 double rowCentreY(double row) {
@@ -78,14 +78,14 @@ Point roadCorner(int index) {
 }
 
 Point cellCentre(int tag) {
-    const int row = (tag - 1) / 3;
-    const int lane = (tag - 1) % 3;
+    const int row = board_cell::rowOf(tag);
+    const int lane = board_cell::laneOf(tag);
     const double y = std::round(rowCentreY(row));
     return Point{std::round(laneCentreX(lane, y)), y};
 }
 
 Point cellCorrection(int tag) {
-    const cell_layout::Offset fix = cell_layout::correction(tag - 1);
+    const board_cell::Offset fix = board_cell::correction(tag);
     return Point{static_cast<double>(fix.dx), static_cast<double>(-fix.dy)};  // canvas y runs down
 }
 

@@ -9,6 +9,7 @@
 // drawn at rowScale(r) = 0.45 + 0.07 r of its kCandySize x kCandySize picture. Rows are spaced
 // so that the candies of one lane touch without overlapping; lanes are spaced along straight
 // road edges that meet at one vanishing point, leaving a small gap between neighbouring lanes.
+#include "game/board/BoardCell.h"
 
 namespace pack::road {
 
@@ -16,8 +17,8 @@ constexpr int kCanvasWidth = 1280;
 constexpr int kCanvasHeight = 720;
 // Side of every candy picture's square canvas ("p10-…"), at scale 1.
 constexpr int kCandySize = 84;
-constexpr int kLanes = 3;
-constexpr int kRows = 9;
+using board_cell::kLanes;
+using board_cell::kRows;
 constexpr double kCentreX = 640.0;
 // Top edge of the far row's candies. The nine rows span 6.57 candy sizes (552 px), centred
 // in the band [72, 648] that stays visible even on 20:9 phones, where the design canvas is

@@ -1,0 +1,28 @@
+# Compiles a one-line source that includes HEADER with the include roots of one target (DIRS,
+# separated by "|") and checks the outcome: EXPECT "compiles" or "missing" (the header itself is
+# not found, so an include across the wall stops the build).
+string(REPLACE "|" ";" dirs "${DIRS}")
+set(flags -std=c++17 -fsyntax-only)
+foreach(dir IN LISTS dirs)
+  list(APPEND flags "-I${dir}")
+endforeach()
+string(MAKE_C_IDENTIFIER "${HEADER}" stem)
+set(source "${WORK_DIR}/${TARGET}_${stem}.cpp")
+file(WRITE "${source}" "#include \"${HEADER}\"\n")
+execute_process(COMMAND "${CXX}" ${flags} "${source}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(EXPECT STREQUAL "compiles")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TARGET} cannot include ${HEADER}:\n${out}")
+  endif()
+elseif(EXPECT STREQUAL "missing")
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${TARGET} includes ${HEADER}, which lies outside its layer")
+  endif()
+  string(FIND "${out}" "${HEADER}: No such file" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${TARGET}: including ${HEADER} failed for another reason:\n${out}")
+  endif()
+else()
+  message(FATAL_ERROR "EXPECT must be compiles or missing, not '${EXPECT}'")
+endif()
