@@ -126,7 +126,8 @@ void trendLine(cairo_t* cr, const std::array<LevelStats, kLevels + 1>& stats, co
                 rows += stats[k].rows;
             }
         }
-        if (rows == 0) {
+        // Only over the levels played: past the range's ends the window would still find rows.
+        if (rows == 0 || stats[level].rows == 0) {
             drawing = false;
             continue;
         }
