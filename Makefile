@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench fuzz asan clean
+.PHONY: all setup build run test bench fuzz asan android clean
 
 all: build
 
@@ -34,6 +34,10 @@ fuzz: setup
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The Android APK (needs the Android SDK, NDK and Gradle: android/README.md).
+android: setup
+	gradle -p android assembleDebug
 
 clean:
 	rm -rf build

@@ -24,13 +24,16 @@ public:
     void update(float dt);
     size_t openDialogs() const { return open_.size(); }
 
+    // Opens `dialog` (the hook installIn sets calls it; a host-side view that draws the dialogs
+    // calls it in its own hook). `answer` is called once.
+    void show(const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer);
+
 private:
     struct Open {
         QvDesktopHost::Dialog dialog;
         std::function<void(bool)> answer;
         float shownFor = 0.f;
     };
-    void show(const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer);
 
     std::deque<Open> open_;
 };

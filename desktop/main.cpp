@@ -7,8 +7,9 @@
 // framework's window operations title, size and centre it: F2 switches the zoom that fits a
 // tall frame on a small desktop, F3 turns the window between landscape and portrait. Two
 // development aids: F4 turns the rect hints on and off (a click then logs which code made the
-// node under it), F5 shows or hides the scan line grid. The framework's dialogs are printed and
-// answered with Y or N (DesktopDialogs.h).
+// node under it), F5 shows or hides the scan line grid. The framework's dialogs are drawn over
+// the game (MessageBoxOverlay.h), printed, and answered with a click on their buttons or with Y
+// or N (DesktopDialogs.h).
 //
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
@@ -28,6 +29,7 @@
 #include "DesktopCommandLine.h"
 #include "DesktopDialogs.h"
 #include "InputBridge.h"
+#include "MessageBoxOverlay.h"
 #include "SdlWindowFrame.h"
 #include "Window.h"
 #include "engine/director/Director.h"
@@ -102,11 +104,12 @@ int main(int argc, char** argv) {
         director.getRenderer().setBackend(std::make_unique<GLES2RenderBackend>());
         AudioEngine::getInstance()->setBackend(SdlMixerAudioBackend::openOrNull());
 
-        // The framework's host services, with the dialogs answered in this window; installed
-        // before the game starts and kept until the director is gone.
+        // The framework's host services, with the dialogs drawn and answered in this window;
+        // installed before the game starts and kept until the director is gone.
         QvDesktopHost host;
         DesktopDialogs dialogs;
         dialogs.installIn(host);
+        MessageBoxOverlay::install(host, dialogs);
         qv_hostSet(&host);
 
         std::unique_ptr<Application> app;

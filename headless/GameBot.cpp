@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "game/round/PageGame.h"
@@ -220,7 +221,33 @@ bool GameBot::waitSettled(Node* target) {
     return false;
 }
 
+namespace {
+
+// The first label under `node` that has a bitmap font named but none loaded: its text is not
+// on the screen.
+const engine::Label* labelWithoutFont(const Node* node) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
+        if (!label->getBMFontFilePath().empty() && label->getFontAtlas() == nullptr) {
+            return label;
+        }
+    }
+    for (const Node* child : node->getChildren()) {
+        if (const engine::Label* found = labelWithoutFont(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void GameBot::screenshot(const std::string& name) {
+    if (Node* scene = engine::Director::getInstance().getRunningScene()) {
+        if (const engine::Label* label = labelWithoutFont(scene)) {
+            fail("the label \"" + label->getString() + "\" on " + name + " is not shown: its font " +
+                 label->getBMFontFilePath() + " did not load");
+        }
+    }
     if (settings_.outDir.empty()) {
         return;
     }

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/from_chars_double.h"
+
 namespace engine {
 
 namespace {
@@ -150,7 +152,7 @@ bool parseReal(const std::string& text, Value& out) {
         return false;
     }
     double value = 0.0;
-    auto result = std::from_chars(p, end, value);
+    auto result = fromCharsDouble(p, end, value);
     if (result.ptr != end) {
         return false;
     }

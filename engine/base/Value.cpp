@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/from_chars_double.h"
+
 namespace engine {
 
 namespace {
@@ -85,7 +87,7 @@ double parseLeadingNumber(const std::string& text) {
         ++p;
     }
     double value = 0.0;
-    auto result = std::from_chars(p, end, value);
+    auto result = fromCharsDouble(p, end, value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large reads as infinity, too small as zero, as strtod would give.
         double inf = std::numeric_limits<double>::infinity();

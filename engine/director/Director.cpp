@@ -122,6 +122,9 @@ void Director::drawScene() {
     if (runningScene_) {
         runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
     }
+    if (notificationNode_) {
+        notificationNode_->visit(*renderer_, AffineTransform::IDENTITY);
+    }
     renderer_->render(frame, designToPixels);
     Node::applyDeferredRemovals();
 }
@@ -135,6 +138,7 @@ void Director::resume() {
 }
 
 void Director::purge() {
+    setNotificationNode(nullptr);
     nextScene_ = nullptr;
     Scene* running = runningScene_;
     runningScene_ = nullptr;
@@ -160,6 +164,25 @@ void Director::purge() {
         running->release();
     }
     renderer_->discardFrame();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == notificationNode_) {
+        return;
+    }
+    Node* old = notificationNode_;
+    notificationNode_ = node;
+    if (node) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
 }
 
 // [SECTION] Scene stack

@@ -11,6 +11,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -78,6 +79,11 @@ public:
     // Applies a pending next scene now (normally done by mainLoop, after the scheduler).
     void setNextScene();
 
+    // A node drawn over every scene without belonging to any (a host's dialogs). Retained and
+    // entered at once; nullptr removes the current one. Kept until replaced or the purge.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode_; }
+
     // [SECTION] Services
     Scheduler* getScheduler() const { return scheduler_; }
     // Installs a replacement scheduler (retained). Nodes created earlier keep the old one; the
@@ -117,6 +123,7 @@ private:
     std::vector<Scene*> scenesStack_;  // each retained
     Scene* runningScene_ = nullptr;    // retained
     Scene* nextScene_ = nullptr;       // not retained: the stack holds it
+    Node* notificationNode_ = nullptr;  // retained
     bool sendCleanupToScene_ = false;
 
     float animationInterval_ = 1.f / 60.f;

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "engine/base/PlistReader.h"
+#include "engine/platform/DamagedFile.h"
 
 namespace engine {
 
@@ -210,11 +211,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         return std::string();
     }
     if (isAbsolutePath(filename)) {
-        return isRegularFile(filename) ? filename : std::string();
+        return isRegularFileAt(filename) ? filename : std::string();
     }
     for (const std::string& root : searchPaths_) {
         std::string candidate = root + filename;
-        if (isRegularFile(candidate)) {
+        if (isRegularFileAt(candidate)) {
             return candidate;
         }
     }
@@ -222,7 +223,23 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const {
-    return !path.empty() && path[0] == '/';
+    return (!path.empty() && path[0] == '/') || PackagedFiles::isPackagedPath(path);
+}
+
+bool FileUtils::isRegularFileAt(const std::string& path) const {
+    if (!PackagedFiles::isPackagedPath(path)) {
+        return isRegularFile(path);
+    }
+    std::string name;
+    return packaged_ && PackagedFiles::toPackageName(path, &name) && packaged_->isFile(name);
+}
+
+bool FileUtils::isDirectoryAt(const std::string& path) const {
+    if (!PackagedFiles::isPackagedPath(path)) {
+        return isDirectory(path);
+    }
+    std::string name;
+    return packaged_ && PackagedFiles::toPackageName(path, &name) && packaged_->isDirectory(name);
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
@@ -234,32 +251,46 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
         return false;
     }
     if (isAbsolutePath(dirPath)) {
-        return isDirectory(dirPath);
+        return isDirectoryAt(dirPath);
     }
     return std::any_of(searchPaths_.begin(), searchPaths_.end(),
-                       [&](const std::string& root) { return isDirectory(root + dirPath); });
+                       [&](const std::string& root) { return isDirectoryAt(root + dirPath); });
 }
 
+// The package is read-only: the operations that change files refuse its paths, which would
+// otherwise name a folder "@assets" in the working directory.
 bool FileUtils::createDirectory(const std::string& dirPath) {
-    return makeDirectories(dirPath);
+    return !PackagedFiles::isPackagedPath(dirPath) && makeDirectories(dirPath);
 }
 
 bool FileUtils::removeFile(const std::string& filePath) {
-    return isUsablePath(filePath) && unlink(filePath.c_str()) == 0;
+    return isUsablePath(filePath) && !PackagedFiles::isPackagedPath(filePath) &&
+           unlink(filePath.c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
     return isUsablePath(oldPath) && isUsablePath(newPath) &&
+           !PackagedFiles::isPackagedPath(oldPath) && !PackagedFiles::isPackagedPath(newPath) &&
            rename(oldPath.c_str(), newPath.c_str()) == 0;
 }
 
 std::int64_t FileUtils::getFileSize(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
+    std::string name;
+    if (PackagedFiles::toPackageName(path, &name)) {
+        return packaged_ ? packaged_->size(name) : -1;
+    }
     struct stat st;
     if (path.empty() || stat(path.c_str(), &st) != 0) {
         return -1;
     }
     return static_cast<std::int64_t>(st.st_size);
+}
+
+// [SECTION] Packaged files
+
+void FileUtils::setPackagedFiles(std::unique_ptr<PackagedFiles> files) {
+    packaged_ = std::move(files);
 }
 
 // [SECTION] Writable folder
@@ -299,6 +330,13 @@ void FileUtils::setWritablePath(const std::string& path) {
 Data FileUtils::getDataFromFile(const std::string& filename) const {
     Data data;
     std::string path = fullPathForFilename(filename);
+    std::string name;
+    if (PackagedFiles::toPackageName(path, &name)) {
+        if (packaged_ && !packaged_->read(name, data)) {
+            data.clear();
+        }
+        return data;
+    }
     unsigned char* block = nullptr;
     size_t size = 0;
     if (!path.empty() && readWholeFile(path, &block, &size)) {
@@ -324,7 +362,17 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& filename, std::string
         }
         return ValueMap();
     }
-    return PlistReader::readMap(data.getBytes(), static_cast<size_t>(data.getSize()), error);
+    std::string parseError;
+    ValueMap map =
+        PlistReader::readMap(data.getBytes(), static_cast<size_t>(data.getSize()), &parseError);
+    if (!parseError.empty()) {
+        const std::string fullPath = fullPathForFilename(filename);
+        reportDamagedFile(fullPath.empty() ? filename : fullPath, parseError);
+    }
+    if (error != nullptr) {
+        *error = parseError;
+    }
+    return map;
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename,
@@ -355,7 +403,8 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
 
 bool FileUtils::writeBytes(const unsigned char* bytes, std::size_t size,
                            const std::string& fullPath) {
-    if (!isUsablePath(fullPath) || fullPath.back() == '/') {
+    if (!isUsablePath(fullPath) || fullPath.back() == '/' ||
+        PackagedFiles::isPackagedPath(fullPath)) {
         return false;
     }
     // The temporary file sits in the target's folder so that the final rename stays on one

@@ -2,17 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Data.h"
 #include "engine/base/Value.h"
+#include "engine/platform/PackagedFiles.h"
 
 namespace engine {
 
 // The engine's one door to the file system: finds read-only resources through an ordered list
 // of search paths, knows the per-user writable folder, reads files whole and writes them
-// atomically. Paths are UTF-8 byte strings handed to the OS unchanged. Main thread only.
+// atomically. Paths are UTF-8 byte strings handed to the OS unchanged. Files packed inside the
+// application (PackagedFiles) are found through search paths that begin with
+// PackagedFiles::kPackagedPrefix and read like any other; they cannot be written. Main thread
+// only.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -50,6 +55,12 @@ public:
     // Size in bytes of the file found for the name, or -1.
     std::int64_t getFileSize(const std::string& filename) const;
 
+    // [SECTION] Packaged files
+    // Installs the files packed inside the application (the host does this first thing);
+    // null removes them, and packaged paths then name nothing.
+    void setPackagedFiles(std::unique_ptr<PackagedFiles> files);
+    const PackagedFiles* getPackagedFiles() const { return packaged_.get(); }
+
     // [SECTION] Writable folder
     // Where the game may write, always ending with '/', created if missing. Chosen in this
     // order: setWritablePath(); the environment variable ZORBLIX_WRITABLE_DIR;
@@ -64,7 +75,8 @@ public:
     // The same bytes as a string (zero bytes kept).
     std::string getStringFromFile(const std::string& filename) const;
     // Property lists (PlistReader): the root dict or array of the file found for the name, or
-    // of the bytes given; empty with a message in *error when missing or malformed.
+    // of the bytes given; empty with a message in *error when missing or malformed. A file that
+    // exists but does not parse as a dictionary is reported as damaged (DamagedFile.h).
     ValueMap getValueMapFromFile(const std::string& filename, std::string* error = nullptr) const;
     ValueVector getValueVectorFromFile(const std::string& filename,
                                        std::string* error = nullptr) const;
@@ -83,9 +95,13 @@ private:
     ~FileUtils() = default;
 
     bool writeBytes(const unsigned char* bytes, std::size_t size, const std::string& fullPath);
+    // What exists at a full path, the package's files included.
+    bool isRegularFileAt(const std::string& path) const;
+    bool isDirectoryAt(const std::string& path) const;
 
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::unique_ptr<PackagedFiles> packaged_;
 };
 
 }  // namespace engine

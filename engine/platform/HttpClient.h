@@ -10,9 +10,10 @@
 
 namespace engine {
 
-// Performs HTTP GET and POST requests on one worker thread (libcurl) and hands every outcome
-// back to the main thread through the director scheduler's main-thread queue, so callbacks run
-// at the start of a frame like any other scheduled work. All methods are main-thread only.
+// Performs HTTP GET and POST requests on one worker thread (libcurl; on Android the Java
+// host's HttpURLConnection) and hands every outcome back to the main thread through the
+// director scheduler's main-thread queue, so callbacks run at the start of a frame like any
+// other scheduled work. All methods are main-thread only.
 //
 // Each request runs to exactly one callback, with one exception: shutting the client down
 // (destroyInstance, or process exit) aborts the requests in flight and drops their callbacks
@@ -60,11 +61,13 @@ public:
     // Requests sent whose callback has not run yet.
     std::size_t getPendingRequestCount() const { return pending_.size(); }
 
-private:
+    // The network side's parts (engine/platform/HttpWorker.h); each platform has its own
+    // worker thread behind them.
     struct Outcome;
     struct Lifeline;
     class Worker;
 
+private:
     HttpClient();
     ~HttpClient();
     void deliver(Outcome& outcome);

@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include "engine/base/Data.h"
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -23,15 +24,18 @@ namespace {
 // zero return, so no jump ever crosses our frames.
 
 bool decodePng(const unsigned char* data, size_t size, std::vector<unsigned char>& pixels,
-               int& width, int& height, bool& hasAlpha) {
+               int& width, int& height, bool& hasAlpha, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
+        *error = std::string("PNG header: ") + image.message;
         return false;  // libpng has already released the image on failure
     }
     if (image.width == 0 || image.height == 0 || image.width > Image::kMaxDimension ||
         image.height > Image::kMaxDimension) {
+        *error = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                 " pixels";
         png_image_free(&image);
         return false;
     }
@@ -40,6 +44,7 @@ bool decodePng(const unsigned char* data, size_t size, std::vector<unsigned char
     image.format = PNG_FORMAT_RGBA;
     pixels.assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        *error = std::string("PNG pixels: ") + image.message;
         png_image_free(&image);
         return false;
     }
@@ -260,6 +265,7 @@ bool Image::initWithImageFile(const std::string& path) {
     }
     Data data = files->getDataFromFile(fullPath);
     if (!initWithImageData(data.getBytes(), data.getSize())) {
+        reportDamagedFile(fullPath, error_);
         return false;
     }
     filePath_ = fullPath;
@@ -274,10 +280,16 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     bool alpha = false;
     Format format = detectFormat(data, dataLen);
     bool ok = false;
+    error_.clear();
     if (format == Format::PNG) {
-        ok = decodePng(data, static_cast<size_t>(dataLen), pixels, width, height, alpha);
+        ok = decodePng(data, static_cast<size_t>(dataLen), pixels, width, height, alpha, &error_);
     } else if (format == Format::JPG) {
         ok = decodeJpeg(data, static_cast<size_t>(dataLen), pixels, width, height);
+        if (!ok) {
+            error_ = "JPEG data does not decode";
+        }
+    } else {
+        error_ = dataLen > 0 ? "neither PNG nor JPEG data" : "empty file";
     }
     if (!ok) {
         return false;

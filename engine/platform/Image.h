@@ -28,7 +28,8 @@ public:
     static Image* create();
 
     // [SECTION] Loading
-    // The file found through FileUtils' search paths (or an absolute path).
+    // The file found through FileUtils' search paths (or an absolute path). A file that is
+    // found but does not decode is reported as damaged (DamagedFile.h).
     bool initWithImageFile(const std::string& path);
     // PNG or JPEG recognised by its signature.
     bool initWithImageData(const unsigned char* data, ssize_t dataLen);
@@ -50,6 +51,8 @@ public:
     int getBitPerPixel() const { return pixels_.empty() ? 0 : 32; }
     // The file this image was decoded from (full path), empty otherwise.
     const std::string& getFilePath() const { return filePath_; }
+    // Why the last init from data or file failed; empty after a success.
+    const std::string& getError() const { return error_; }
 
     // [SECTION] Saving
     // By the extension, letters in any case: ".png" writes PNG (RGB without alpha when isToRGB,
@@ -72,6 +75,7 @@ private:
     bool premultipliedAlpha_ = false;
     Format fileType_ = Format::UNKNOWN;
     std::string filePath_;
+    std::string error_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Texture2D.h"
@@ -184,6 +185,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string error;
     ValueMap dictionary = files->getValueMapFromFile(fullPath, &error);
     if (dictionary.empty()) {
+        // A file that does not parse was reported by the reader; one that parses to nothing
+        // is as useless.
+        if (error.empty()) {
+            reportDamagedFile(fullPath, "particle file holds no emitter settings");
+        }
         logLine("cannot read particle file \"" + plistFile + "\": " + error);
         return false;
     }

@@ -13,12 +13,11 @@
 #include "engine/actions/ActionSpawn.h"
 #include "engine/actions/Animation.h"
 #include "engine/director/Director.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scheduler/Scheduler.h"
-#include "qvos/core/qv_data.h"
+#include "game/state/SaveSlots.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_ini.h"
 #include "qvos/ui/QvPlayer.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-const char kRecordKey[] = "data";
 const char kSaveTaskKey[] = "__qv_data_save";
 
 PageData* gInstance = nullptr;
@@ -60,12 +58,12 @@ PageData::PageData() {
 PageData::~PageData() = default;
 
 void PageData::load() {
-    Bytes bytes{};
-    if (qv_dataLoad(kRecordKey, bytes.data(), kSize) != kSize) {
+    const SaveSlots::Loaded loaded = SaveSlots::load();
+    if (loaded.source == SaveSlots::Source::None) {
         reset();
         return;
     }
-    fromBytes(bytes.data());
+    fromBytes(loaded.bytes.data());
     clampToRange(propUnlockLevel);
 }
 
@@ -99,9 +97,7 @@ void PageData::save() {
 }
 
 void PageData::writeNow() {
-    const Bytes bytes = toBytes();
-    qv_dataSave(kRecordKey, bytes.data(), kSize);
-    engine::UserDefault::getInstance()->flush();
+    SaveSlots::save(toBytes());
     savePending = false;
 }
 

@@ -14,10 +14,10 @@ class Sprite;
 // share. Created on first use and kept for the life of the process; main thread only.
 class PageData : public engine::Ref, public SaveRecord {
 public:
-    // On the first call builds the object and reads the record "data" from the data store;
-    // a missing record or one of any other size than kSize is replaced by the start values
-    // (not saved until the next save()). A record of the right size is used as read, with each
-    // field brought into its range (SaveRecord::clampToRange).
+    // On the first call builds the object and reads the newest good save record (SaveSlots:
+    // "data", else its backup, else the copy file beside the store); with none, the start
+    // values (not saved until the next save()). A record read is used with each field brought
+    // into its range (SaveRecord::clampToRange).
     static PageData* getInstance();
     // Cancels a pending save and deletes the object; the next getInstance() reads the store
     // again. Tests only.
@@ -25,7 +25,7 @@ public:
 
     // Fills the record with the start values. Does not save.
     void reset();
-    // Writes the record at the next frame and flushes the store; further calls before then
+    // Writes the record at the next frame (SaveSlots::save); further calls before then
     // add nothing, and the values written are those of the moment the write runs.
     void save();
 

@@ -149,4 +149,37 @@ TEST(DesktopSmokeTest, RunsUnderXvfbAndLeavesAScreenshot) {
     }
 }
 
+// A player with a damaged install sees what is wrong in the window itself: with the main menu's
+// sheet picture cut short, the framework's box stands over the menu, its panel across the
+// middle of the window.
+TEST(DesktopSmokeTest, ADamagedPackShowsItsMessageBoxInTheWindow) {
+    if (run("command -v xvfb-run") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string dir = ::testing::TempDir() + "zorblix_desktop_box_" + std::to_string(getpid());
+    const std::string png = dir + "/box.png";
+    ASSERT_EQ(run("rm -rf " + dir + " && mkdir -p " + dir + " && cp -r " ZORBLIX_RES_DIR " " + dir +
+                  "/res && truncate -s 3000 " + dir + "/res/p1.png"),
+              0);
+    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+                                "ZORBLIX_WRITABLE_DIR=" +
+                                dir + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x900x24' " +
+                                std::string(ZORBLIX_DESKTOP_BIN) + " --resources " + dir +
+                                "/res --frames 60 --screenshot " + png;
+    const HostRun result = runLogged(command, dir + "/log.txt");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("message box [文件损坏] p1.png"), std::string::npos)
+        << result.output;
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile(png));
+    ASSERT_EQ(image.getWidth(), 1280);
+    // Right of the text and the button, inside the panel: the panel's dark slate, not the sky.
+    const unsigned char* px = image.getData() + (static_cast<size_t>(440) * 1280 + 1050) * 4;
+    EXPECT_LT(px[0], 60) << int{px[0]} << "," << int{px[1]} << "," << int{px[2]};
+    EXPECT_LT(px[1], 64);
+    EXPECT_GT(px[2], px[0]);
+    EXPECT_LT(px[2], 80);
+    run("rm -rf " + dir);
+}
+
 }  // namespace

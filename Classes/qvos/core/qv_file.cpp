@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
+#include "qvos/core/qv_damaged_file.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/core/qv_zlib.h"
 
@@ -11,6 +12,25 @@ namespace {
 constexpr const char* kResourceListName = "qvfiles.dat";
 // The list names a few thousand files; anything inflating past this is not our list.
 constexpr size_t kMaxResourceListSize = 64u << 20;
+
+// Calls back with each non-empty line of the list, in order; true when the callback stopped it.
+bool forEachLine(const std::string& text, const QvFileEnumCallback& callback) {
+    if (!callback) {
+        return false;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start && callback(text.substr(start, end - start))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
 
 std::string sResourceDir;
 std::string sSaveDir;
@@ -128,26 +148,19 @@ bool qv_osEnumResources(const std::string& directory, const QvFileEnumCallback& 
         return false;
     }
     const engine::Data list = qv_fileGetResourceData(kResourceListName);
-    return qv_fileEnumResourceList(
-        list.getBytes(), list.getSize() > 0 ? static_cast<size_t>(list.getSize()) : 0, callback);
+    const size_t length = list.getSize() > 0 ? static_cast<size_t>(list.getSize()) : 0;
+    const std::string text = qv_uncompressWhole(list.getBytes(), length, kMaxResourceListSize);
+    // Without the list no sheet is registered and every picture goes missing: name the cause.
+    if (length == 0) {
+        qv_damagedFileReport(kResourceListName, "resource list missing: no packaged file is known");
+    } else if (text.empty()) {
+        qv_damagedFileReport(kResourceListName,
+                             "resource list does not inflate: no packaged file is known");
+    }
+    return forEachLine(text, callback);
 }
 
 bool qv_fileEnumResourceList(const void* compressed, size_t length,
                              const QvFileEnumCallback& callback) {
-    if (!callback) {
-        return false;
-    }
-    const std::string text = qv_uncompressWhole(compressed, length, kMaxResourceListSize);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (end > start && callback(text.substr(start, end - start))) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    return forEachLine(qv_uncompressWhole(compressed, length, kMaxResourceListSize), callback);
 }

@@ -1,5 +1,8 @@
 #include "qvos/ui/QvLabel.h"
 
+#include <unordered_set>
+
+#include "qvos/core/qv_log.h"
 #include "qvos/core/qv_string.h"
 #include "qvos/ui/qv_screen.h"
 
@@ -15,7 +18,16 @@ QvLabel* QvLabel::createWithBMFont(const std::string& fontFile, const std::strin
                                    const engine::Vec2& imageOffset) {
     auto* label = new QvLabel(hAlignment, engine::TextVAlignment::TOP);
     label->init();
-    label->setBMFontFilePath(qv_gbkToUtf8(fontFile), imageOffset);
+    if (!label->setBMFontFilePath(qv_gbkToUtf8(fontFile), imageOffset)) {
+        // The font's file was reported as damaged; each font's texts are named once, so the
+        // log says why a number or a score is not on the screen.
+        static std::unordered_set<std::string> fontsWithoutText;
+        if (fontsWithoutText.insert(fontFile).second) {
+            __QVLOG(__FILE__, __LINE__)(
+                "QvLabel: font %s did not load; its texts (first: \"%s\") are not shown",
+                fontFile.c_str(), text.c_str());
+        }
+    }
     label->setMaxLineWidth(maxLineWidth);
     label->setString(text);
     label->autorelease();

@@ -1,5 +1,7 @@
 #include "qvos/ui/QvSprite.h"
 
+#include <unordered_set>
+
 #include "engine/director/Director.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/TextureCache.h"
@@ -13,12 +15,20 @@
 
 namespace {
 
-// The texture of a picture file; names are GBK, the engine's paths UTF-8. A file that cannot
-// be loaded is reported once per attempt and gives null.
+// A picture of a sheet whose texture could not be used: the sheet's file was reported as
+// damaged already, and one box per picture of it would bury that report.
+bool isInFailedSheet(const std::string& name) {
+    const std::string sheet = qv_gateGetPlistForPng1(name);
+    return !sheet.empty() && sheet != qv_gatePhysicalFileMarker();
+}
+
+// The texture of a picture file; names are GBK, the engine's paths UTF-8. A picture that
+// cannot be found gives null and one box per name (the first time it is asked for).
 engine::Texture2D* loadPicture(const std::string& name) {
     engine::TextureCache* cache = engine::Director::getInstance().getTextureCache();
     engine::Texture2D* texture = cache ? cache->addImage(qv_gbkToUtf8(name)) : nullptr;
-    if (!texture) {
+    static std::unordered_set<std::string> reported;
+    if (!texture && !isInFailedSheet(name) && reported.insert(name).second) {
         qv_msgBox(QV_GBKC("找不到图片"), "%s", name.c_str());
     }
     return texture;

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "qvos/core/qv_damaged_file.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_log.h"
 #include "qvos/core/qv_string.h"
@@ -145,6 +146,10 @@ void compileSheet(const std::string& sheet, const std::string& texturePath) {
     engine::TextureCache* textures = engine::Director::getInstance().getTextureCache();
     engine::Texture2D* texture = textures ? textures->addImage(path) : nullptr;
     if (!texture) {
+        // A texture that is there but does not decode was reported by the picture loader.
+        if (!engine::FileUtils::getInstance()->isFileExist(path)) {
+            qv_damagedFileReport(path, "texture of the sheet " + utf8Sheet + " not found");
+        }
         return;
     }
     const int format = sheetFormat(dict);

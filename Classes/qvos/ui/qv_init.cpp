@@ -11,6 +11,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scheduler/Scheduler.h"
+#include "qvos/core/qv_damaged_file.h"
 #include "qvos/core/qv_file.h"
 #include "qvos/core/qv_gbk_text.h"
 #include "qvos/core/qv_ini.h"
@@ -103,6 +104,7 @@ void qv_init() {
         return;
     }
     qv_initCheckToolchain();
+    qv_damagedFileInstall();
     qv_setUTF82GBKFunction(qv_utf8ToGbk);
     qv_gateInstallEngineHooks();
     // Starts the audio system before the first sound that matters.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/director/Director.h"
+#include "engine/platform/DamagedFile.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/font/BMFontConfiguration.h"
@@ -31,8 +33,10 @@ bool BMFontAtlas::init(const std::string& fntFile, const Vec2& imageOffset) {
     for (const std::string& file : config->getPageFiles()) {
         Texture2D* texture = textures->addImage(file);
         if (!texture) {
-            std::fprintf(stderr, "BMFont: %s: cannot load page picture %s\n", fntFile.c_str(),
-                         file.c_str());
+            // A page that exists but does not decode is reported by the picture loader.
+            if (!FileUtils::getInstance()->isFileExist(file)) {
+                reportDamagedFile(fntFile, "page picture " + file + " not found");
+            }
             return false;
         }
         texture->retain();

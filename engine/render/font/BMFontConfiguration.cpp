@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -142,7 +143,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fntFile);
     if (fullPath.empty()) {
-        std::fprintf(stderr, "BMFont: file not found: %s\n", fntFile.c_str());
+        reportDamagedFile(fntFile, "bitmap font file not found");
         return nullptr;
     }
     auto it = cache().find(fullPath);
@@ -155,7 +156,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     BMFontConfiguration* config =
         createWithString(files->getStringFromFile(fullPath), folder, &error);
     if (!config) {
-        std::fprintf(stderr, "BMFont: cannot load %s: %s\n", fullPath.c_str(), error.c_str());
+        reportDamagedFile(fullPath, "bitmap font: " + error);
         return nullptr;
     }
     config->retain();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "engine/platform/DamagedFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/font/BMFontAtlas.h"
 #include "engine/render/font/BMFontConfiguration.h"
@@ -48,7 +49,7 @@ std::string number(float value) {
 BMFontAtlas* FontAtlasCache::getBMFontAtlas(const std::string& fntFile, const Vec2& imageOffset) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fntFile);
     if (fullPath.empty()) {
-        std::fprintf(stderr, "BMFont: file not found: %s\n", fntFile.c_str());
+        reportDamagedFile(fntFile, "bitmap font file not found");
         return nullptr;
     }
     const std::string key =

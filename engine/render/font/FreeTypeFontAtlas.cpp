@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Data.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/PackagedFiles.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -38,6 +41,9 @@ float from26Dot6(FT_Pos value) {
 
 struct FreeTypeFontAtlas::Face {
     FT_Face face = nullptr;
+    // The bytes of a font read through FileUtils (one packed inside the application, which
+    // has no file-system path); FreeType reads them in place for the face's whole life.
+    Data bytes;
     ~Face() {
         if (face) {
             FT_Done_Face(face);
@@ -64,7 +70,17 @@ bool FreeTypeFontAtlas::init(const std::string& fontFile, float fontSize) {
         return false;
     }
     FT_Library lib = library();
-    if (!lib || FT_New_Face(lib, fontFile.c_str(), 0, &face_->face) != 0) {
+    bool opened = false;
+    if (lib && PackagedFiles::isPackagedPath(fontFile)) {
+        face_->bytes = FileUtils::getInstance()->getDataFromFile(fontFile);
+        opened =
+            !face_->bytes.isNull() &&
+            FT_New_Memory_Face(lib, face_->bytes.getBytes(),
+                               static_cast<FT_Long>(face_->bytes.getSize()), 0, &face_->face) == 0;
+    } else if (lib) {
+        opened = FT_New_Face(lib, fontFile.c_str(), 0, &face_->face) == 0;
+    }
+    if (!opened) {
         face_->face = nullptr;
         std::fprintf(stderr, "Label: FreeType cannot open %s\n", fontFile.c_str());
         return false;

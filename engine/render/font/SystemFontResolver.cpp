@@ -1,6 +1,8 @@
 #include "engine/render/font/SystemFontResolver.h"
 
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cctype>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/font/FontFolder.h"
 
 namespace engine {
 
@@ -29,6 +32,12 @@ bool hasFontFileExtension(const std::string& name) {
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 
+#ifdef __ANDROID__
+// Android has no fontconfig: its fonts are files in one folder with well-known names.
+std::string matchFamily(const std::string& family) {
+    return FontFolder::match(FontFolder::kAndroidSystemFonts, family);
+}
+#else
 // fontconfig's best match for a family; it substitutes its defaults for a family it does not
 // have, so this finds a file whenever the machine has any scalable font at all.
 std::string matchFamily(const std::string& family) {
@@ -63,6 +72,7 @@ std::string matchFamily(const std::string& family) {
     FcPatternDestroy(pattern);
     return path;
 }
+#endif
 
 }  // namespace
 

@@ -6,8 +6,9 @@ namespace engine {
 
 // Turns the font name a label asks for into a font file: a name ending in ".ttf", ".otf" or
 // ".ttc" is a file (found through FileUtils, or used as given); any other name is a family
-// matched by fontconfig, so families the machine lacks ("Arial" on most Linux systems) get
-// fontconfig's nearest sans font. Results are cached per name. Main thread only.
+// matched by fontconfig (on Android: picked from the system fonts folder, FontFolder), so
+// families the machine lacks ("Arial" on most Linux systems) get the nearest sans font.
+// Results are cached per name. Main thread only.
 class SystemFontResolver {
 public:
     // Full path of the font file, or empty when nothing usable exists.

@@ -12,12 +12,14 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,6 +37,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/EngineHarness.h"
+#include "game/state/SaveRecord.h"
 #include "qvos/core/qv_data.h"
 #include "qvos/core/qv_file.h"
 #include "qvos/core/qv_ini.h"
@@ -465,6 +468,20 @@ TEST_F(PageDataTest, WriterKilledMidSaveLeavesAWholeRecord) {
             for (int i = 0; i < 200; ++i) {
                 ASSERT_EQ(le32(record.data(), 1680 + 4 * i), k + i) << "round " << round;
             }
+            // The backup, once there, is a whole earlier save under a matching CRC.
+            std::vector<unsigned char> backup(2513);
+            const int backupSize = qv_dataLoad("data_backup", backup.data(), 2513);
+            if (backupSize != 0) {
+                ASSERT_EQ(backupSize, 2512) << "round " << round;
+                unsigned char crc[5] = {};
+                ASSERT_EQ(qv_dataLoad("data_backup_crc", crc, 5), 4) << "round " << round;
+                ASSERT_EQ(static_cast<std::uint32_t>(le32(crc, 0)),
+                          static_cast<std::uint32_t>(crc32(0L, backup.data(), 2512)))
+                    << "round " << round;
+                const int kBackup = le32(backup.data(), 4);
+                ASSERT_LE(kBackup, k) << "round " << round;
+                ASSERT_EQ(le32(backup.data(), 1680), kBackup) << "round " << round;
+            }
             PageData* d = PageData::getInstance();
             ASSERT_EQ(d->coins, k) << "round " << round;
             lastSeen = k;
@@ -474,6 +491,194 @@ TEST_F(PageDataTest, WriterKilledMidSaveLeavesAWholeRecord) {
         UserDefault::destroyInstance();
     }
     EXPECT_GT(restartsWithRecord, 0) << "the writer never saved; the test exercised nothing";
+}
+
+// [SECTION] A damaged store
+// Two saves, then the store damaged as a disk, a crash or a careless hand would damage it. The
+// player must come back with the last save (B) or, where only the newest record itself was hit,
+// the one before it (A); never with the start values while any good copy exists. Each row is
+// printed as "| damage | what the player sees | progress kept |" for the table.
+
+struct Progress {
+    int coins;
+    int levelsOpen;
+    int starsOfLevel3;
+};
+
+// The first `open` levels playable, level 3 with `stars`.
+void setProgress(PageData* d, int coins, int open, int stars) {
+    d->coins = coins;
+    for (int i = 0; i < 200; ++i) {
+        d->levelUnlocked[i] = i < open ? 1 : 0;
+        d->levelStars[i] = i < open - 1 ? 1 : 0;
+    }
+    d->levelStars[2] = stars;
+}
+
+Progress progressOf(const PageData& d) {
+    int open = 0;
+    for (int unlocked : d.levelUnlocked) {
+        open += unlocked;
+    }
+    return {d.coins, open, d.levelStars[2]};
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(PageDataTest, ADamagedStoreGivesBackTheLastOrTheOneBeforeLastSave) {
+    constexpr Progress kStart{10, 1, 0};
+    constexpr Progress kSaveA{111, 5, 2};  // one before last
+    constexpr Progress kSaveB{2222, 37, 3};  // last
+    std::mt19937 rng(15);
+    auto garbage = [&rng](size_t n) {
+        std::string bytes(n, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(rng());
+        }
+        return bytes;
+    };
+    const fs::path copyFile = storePath().string() + ".data";
+    // The stored text of record B, found in the file to damage its bytes there.
+    std::string textOfB;
+
+    struct Case {
+        const char* damage;
+        std::function<void()> apply;
+        Progress expected;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {"store file replaced by garbage",
+         [&] { writeBytes(storePath(), garbage(16384)); }, kSaveB, "last save (copy file)"},
+        {"store file cut to half",
+         [&] {
+             const std::string bytes = readBytes(storePath());
+             writeBytes(storePath(), bytes.substr(0, bytes.size() / 2));
+         },
+         kSaveB, "last save (copy file)"},
+        {"store header damaged",
+         [&] {
+             std::string bytes = readBytes(storePath());
+             bytes.replace(0, 100, garbage(100));
+             writeBytes(storePath(), bytes);
+         },
+         kSaveB, "last save (copy file)"},
+        {"store page damaged",
+         [&] {
+             // Page 2 holds the table of values; its b-tree header is garbled.
+             std::string bytes = readBytes(storePath());
+             ASSERT_GT(bytes.size(), 4096u + 64u);
+             bytes.replace(4096, 64, std::string(64, '\xff'));
+             writeBytes(storePath(), bytes);
+         },
+         kSaveB, "last save (copy file)"},
+        {"store file emptied (0 bytes)", [&] { writeBytes(storePath(), ""); }, kSaveB,
+         "last save (copy file)"},
+        {"store file deleted", [&] { fs::remove(storePath()); }, kSaveB,
+         "last save (copy file)"},
+        {"bytes of the newest record damaged in the file",
+         [&] {
+             std::string bytes = readBytes(storePath());
+             const size_t at = bytes.find(textOfB.substr(0, 40));
+             ASSERT_NE(at, std::string::npos);
+             // Base64 letters stay letters: the record still decodes to 2512 bytes.
+             bytes[at + 8] = bytes[at + 8] == 'A' ? 'B' : 'A';
+             writeBytes(storePath(), bytes);
+         },
+         kSaveA, "one-before-last save (backup)"},
+        {"newest record and its backup damaged",
+         [&] {
+             auto* store = UserDefault::getInstance();
+             for (const char* key : {"data", "data_backup"}) {
+                 std::string text = store->getStringForKey(key);
+                 text[20] = text[20] == 'A' ? 'B' : 'A';
+                 store->setStringForKey(key, text);
+             }
+             ASSERT_TRUE(store->flush());
+         },
+         kSaveB, "last save (copy file)"},
+        {"store garbage and copy file garbage",
+         [&] {
+             writeBytes(storePath(), garbage(16384));
+             writeBytes(copyFile, garbage(2516));
+         },
+         kStart, "none left: start values"},
+    };
+
+    std::printf("| store damage | what the player sees | progress kept |\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        PageData::destroyInstance();
+        UserDefault::destroyInstance();
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().rfind("store.sqlite", 0) == 0) {
+                fs::remove(entry.path());
+            }
+        }
+        PageData* d = PageData::getInstance();
+        setProgress(d, kSaveA.coins, kSaveA.levelsOpen, kSaveA.starsOfLevel3);
+        d->save();
+        harness_.step();
+        setProgress(d, kSaveB.coins, kSaveB.levelsOpen, kSaveB.starsOfLevel3);
+        d->save();
+        harness_.step();
+        textOfB = UserDefault::getInstance()->getStringForKey("data");
+        ASSERT_EQ(textOfB.size(), 3352u) << "2512 bytes in base64";
+
+        if (std::string(c.damage).find("backup") == std::string::npos) {
+            PageData::destroyInstance();
+            UserDefault::destroyInstance();  // the damage comes between two runs
+        }
+        c.apply();
+        PageData::destroyInstance();
+        UserDefault::destroyInstance();
+
+        const Progress got = progressOf(*PageData::getInstance());
+        EXPECT_EQ(got.coins, c.expected.coins);
+        EXPECT_EQ(got.levelsOpen, c.expected.levelsOpen);
+        EXPECT_EQ(got.starsOfLevel3, c.expected.starsOfLevel3);
+        std::printf("| %s | %d coins, %d levels open, level 3 with %d stars | %s |\n", c.damage,
+                    got.coins, got.levelsOpen, got.starsOfLevel3, c.kept);
+
+        // The next save starts a sound set of copies again.
+        PageData::getInstance()->save();
+        harness_.step();
+        PageData::destroyInstance();
+        UserDefault::destroyInstance();
+        const Progress again = progressOf(*PageData::getInstance());
+        EXPECT_EQ(again.coins, c.expected.coins) << "after the next save";
+    }
+}
+
+TEST_F(PageDataTest, ARecordSavedWithoutItsCrcIsTakenAsItIsAndKeptAsTheBackup) {
+    SaveRecord r;
+    r.musicOn = 1;
+    r.coins = 777;
+    r.levelUnlocked[0] = 1;
+    r.levelUnlocked[1] = 1;
+    const SaveRecord::Bytes bytes = r.toBytes();
+    qv_dataSave("data", bytes.data(), SaveRecord::kSize);  // as builds before the CRC saved it
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    reopenStore();
+
+    PageData* d = PageData::getInstance();
+    EXPECT_EQ(d->coins, 777);
+    EXPECT_EQ(d->levelUnlocked[1], 1);
+    d->coins = 800;
+    d->save();
+    harness_.step();
+    EXPECT_EQ(storedRecord().size(), 2512u);
+    EXPECT_EQ(le32(storedRecord().data(), 4), 800);
+    std::vector<unsigned char> backup(2513);
+    ASSERT_EQ(qv_dataLoad("data_backup", backup.data(), 2513), 2512);
+    EXPECT_EQ(le32(backup.data(), 4), 777) << "the accepted record is the one before last";
 }
 
 TEST_F(PageDataTest, PanelSlidesInFromTheLeftAndOutToTheRight) {

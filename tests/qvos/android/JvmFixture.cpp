@@ -1,5 +1,6 @@
 #include "JvmFixture.h"
 
+#include "engine/platform/android/jni/SurfaceNatives.h"
 #include "qvos/android/qv_jni.h"
 
 #include <cstdio>
@@ -9,7 +10,8 @@ namespace {
 struct Jvm {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jclass hostClass = nullptr;  // global reference
+    jclass hostClass = nullptr;    // global reference
+    jclass nativeClass = nullptr;  // ZorblixNative, global reference
 };
 
 // One JVM per process: the invocation API cannot start a second one after the first ends.
@@ -43,6 +45,18 @@ Jvm& jvm() {
         started.env->DeleteLocalRef(local);
         if (!qv_jniRegisterNatives(started.env, started.hostClass))
             started.hostClass = nullptr;
+        // The engine's Android layer: every native of ZorblixNative but the asset manager's,
+        // which needs the NDK.
+        local = started.env->FindClass(engine::SurfaceNatives::kClassName);
+        if (local != nullptr) {
+            started.nativeClass = static_cast<jclass>(started.env->NewGlobalRef(local));
+            started.env->DeleteLocalRef(local);
+            if (!engine::SurfaceNatives::registerNatives(started.env, started.nativeClass))
+                started.nativeClass = nullptr;
+        } else {
+            started.env->ExceptionDescribe();
+            started.env->ExceptionClear();
+        }
         return started;
     }();
     return instance;
@@ -54,8 +68,10 @@ void JvmTest::SetUp() {
     Jvm& started = jvm();
     ASSERT_NE(started.vm, nullptr) << "no JVM";
     ASSERT_NE(started.hostClass, nullptr) << "QvUtil test class not loaded or natives not bound";
+    ASSERT_NE(started.nativeClass, nullptr) << "ZorblixNative not loaded or natives not bound";
     env_ = started.env;
     hostClass_ = started.hostClass;
+    nativeClass_ = started.nativeClass;
     clearCalls();
     // As the Android host does: create the host object and pass it to nativeInitOnGL.
     jmethodID constructor = env_->GetMethodID(hostClass_, "<init>", "()V");

@@ -25,6 +25,8 @@ protected:
     // The JNI environment of the test's main thread.
     JNIEnv* env() const { return env_; }
     jclass hostClass() const { return hostClass_; }
+    // com.zorblix.engine.ZorblixNative, its natives bound to the engine's Android layer.
+    jclass nativeClass() const { return nativeClass_; }
 
     // ---- the recorder of the test QvUtil ----
     std::vector<Call> calls();
@@ -40,4 +42,5 @@ protected:
 private:
     JNIEnv* env_ = nullptr;
     jclass hostClass_ = nullptr;
+    jclass nativeClass_ = nullptr;
 };

@@ -1,9 +1,12 @@
-// The Java host class that ships in the Android app cannot be compiled here (it needs the
-// Android SDK), so the JNI tests run against a test build of it. This keeps the two in step:
+// The Java host classes that ship in the Android app and need android.* (QvUtil, AudioHost)
+// cannot be compiled here, so the JNI tests run against test builds of them. This keeps the
+// two in step:
 // every method the native side calls or binds has the same declaration in the shipped class,
 // and the shipped class offers nothing the tests do not cover.
 
 #include <gtest/gtest.h>
+
+#include "engine/platform/android/jni/JavaAudioBackend.h"
 
 #include <fstream>
 #include <map>
@@ -88,11 +91,49 @@ TEST(QvUtilShipped, DeclaresEveryMethodTheNativeSideUsesAsTheTestBuildDoes) {
         EXPECT_EQ(it->second.isNative, m.isNative) << name;
     }
     // The app's own wiring: the constructor takes the activity, the ad networks plug in.
-    const std::set<std::string> wiring = {"setInterstitials"};
+    const std::set<std::string> wiring = {"setInterstitials", "startInterstitials"};
     for (const auto& [name, m] : shipped) {
         if (hostApi.count(name) == 0 && wiring.count(name) == 0) {
             ADD_FAILURE() << "the shipped QvUtil has " << m.declaration
                           << ", which no JNI test covers";
         }
+    }
+}
+
+namespace {
+
+// The JNI signature of a declaration such as "boolean playMusic(boolean, String, boolean)".
+std::string jniSignature(const std::string& declaration) {
+    static const std::map<std::string, std::string> kTypes = {
+        {"boolean", "Z"}, {"int", "I"},  {"float", "F"},
+        {"long", "J"},    {"void", "V"}, {"String", "Ljava/lang/String;"}};
+    const size_t space = declaration.find(' ');
+    const size_t open = declaration.find('(');
+    std::string signature = "(";
+    std::stringstream params(declaration.substr(open + 1, declaration.size() - open - 2));
+    for (std::string p; std::getline(params, p, ',');) {
+        auto it = kTypes.find(trim(p));
+        signature += it != kTypes.end() ? it->second : "?" + trim(p);
+    }
+    auto result = kTypes.find(declaration.substr(0, space));
+    return signature + ")" + (result != kTypes.end() ? result->second : "?");
+}
+
+}  // namespace
+
+TEST(AudioHostShipped, DeclaresEveryMethodTheNativeBackendCallsAsTheTestBuildDoes) {
+    const auto shipped = publicMethods(
+        ZORBLIX_SOURCE_DIR "/android/app/src/main/java/com/zorblix/engine/AudioHost.java");
+    const auto test = publicMethods(ZORBLIX_SOURCE_DIR
+                                    "/tests/qvos/android/java/com/zorblix/engine/AudioHost.java");
+    ASSERT_GT(shipped.size(), 10u) << "the declarations were not found";
+    for (int i = 0; i < engine::JavaAudioBackend::kMethodCount; ++i) {
+        const auto& m = engine::JavaAudioBackend::kMethods[i];
+        auto s = shipped.find(m.name);
+        auto t = test.find(m.name);
+        ASSERT_NE(s, shipped.end()) << "the shipped AudioHost lacks " << m.name;
+        ASSERT_NE(t, test.end()) << "the test AudioHost lacks " << m.name;
+        EXPECT_EQ(jniSignature(s->second.declaration), m.signature) << s->second.declaration;
+        EXPECT_EQ(s->second.declaration, t->second.declaration);
     }
 }

@@ -1,6 +1,7 @@
 // The JNI bridge against a real JVM running the test build of QvUtil.
 
 #include "JvmFixture.h"
+#include "NeverRateProbe.h"
 
 #include "engine/director/Director.h"
 #include "qvos/android/QvJniHost.h"
@@ -21,15 +22,6 @@
 void qv_callback() {
     qv_set_android_admob("UYpdk3KleLCMv5bOpt217MTE09Pi4ufx",
                          "VohjlXCifa+KwpfPpNyx6b72ywTi6e/2/AQKERceJCsxOD5FS1JYXw==");
-}
-
-namespace {
-int gNeverRateCalls = 0;
-}  // namespace
-
-// The rating module's entry point, observed here: doNeverRateGL must reach it.
-void qv_setNeverRate() {
-    ++gNeverRateCalls;
 }
 
 namespace {
@@ -208,9 +200,9 @@ TEST_F(JvmTest, LifecycleAndNeverRateNativesReachTheEngineAndTheRatingModule) {
     EXPECT_FALSE(engine::Director::getInstance().isPaused());
     engine::Director::reset();
 
-    gNeverRateCalls = 0;
+    never_rate_probe::reset();
     callStatic("doNeverRateGL");
-    EXPECT_EQ(gNeverRateCalls, 1);
+    EXPECT_EQ(never_rate_probe::calls(), 1);
 }
 
 TEST_F(JvmTest, MissingMethodAndJavaExceptionAreReportedNotFatal) {

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/platform/DamagedFile.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
@@ -18,9 +21,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/EngineHarness.h"
+#include "qvos/core/qv_damaged_file.h"
 #include "qvos/ui/QvColorFollowingState.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_screen.h"
+#include "tests/qvos/core/RecordingHost.h"
 #include "tests/qvos/ui/UiTestSupport.h"
 
 namespace {
@@ -121,6 +126,35 @@ TEST_F(QvSpriteTest, AMissingPictureLeavesAnEmptySpriteAtTheCentre) {
     EXPECT_EQ(sprite->getContentSize(), (Size{0.f, 0.f}));
     EXPECT_EQ(sprite->getPosition(), (Vec2{640.f, 360.f}));
     harness_->step();  // and it draws nothing without failing
+}
+
+// A player with a damaged install gets one box naming the damaged file, not one box per
+// picture that needed it, and a missing picture is named once however often it is asked for.
+TEST_F(QvSpriteTest, ADamagedSheetPageIsNamedOnceAndNotOncePerPicture) {
+    RecordingHost host;
+    qv_damagedFileInstall();
+    engine::resetDamagedFileReports();
+    // The page cut short after its header: it is found, but its pixels cannot be read.
+    const std::string page = folder_.path("sheet.png");
+    std::filesystem::resize_file(page, 60);
+
+    for (const char* name : {"t-01.png1", "t-01.png", "t-01.png1"}) {
+        QvSprite* sprite = QvSprite::create(name);
+        EXPECT_EQ(sprite->getTexture(), nullptr) << name;
+    }
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].method, "doMsgBoxOnGL");
+    ASSERT_EQ(host.calls[0].args.size(), 2u);
+    EXPECT_EQ(host.calls[0].args[0], "文件损坏");
+    EXPECT_EQ(host.calls[0].args[1].rfind("sheet.png: ", 0), 0u) << host.calls[0].args[1];
+    EXPECT_TRUE(engine::isReportedDamaged(page));
+
+    QvSprite::create("missing-twice.png");
+    QvSprite::create("missing-twice.png");
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[1],
+              (RecordingHost::Call{"doMsgBoxOnGL", {"找不到图片", "missing-twice.png"}}));
+    engine::setDamagedFileHandler(nullptr);
 }
 
 TEST_F(QvSpriteTest, OtherInitialisersFollowTheSamePlacementRule) {

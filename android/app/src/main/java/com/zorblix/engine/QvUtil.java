@@ -3,12 +3,16 @@ package com.zorblix.engine;
 import android.app.Activity;
 import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
+import android.content.ClipData;
 import android.content.Intent;
 import android.content.pm.PackageInfo;
 import android.net.Uri;
 import android.os.Build;
 import android.os.Environment;
 import android.provider.Settings;
+import android.util.Log;
+
+import androidx.core.content.FileProvider;
 
 import java.io.File;
 import java.text.DateFormat;
@@ -19,28 +23,39 @@ import java.util.TimeZone;
 
 // The Android host of the native framework: device and app queries, dialogs, interstitial ads,
 // the rating prompt, link opening and sharing, called by method name from the GL thread
-// through JNI. Dialogs and links run on the UI thread; every method returns at once.
+// through JNI. Dialogs, links and ads run on the UI thread and every method returns at once;
+// what the player answers reaches native code only through the GL thread queue.
 public class QvUtil {
-    // Interstitial networks plug in here (their SDKs are not part of this project); without
-    // one, nothing can be shown.
-    public interface Interstitial {
-        boolean isShowing();
-        boolean canShow();
-        void show();
-    }
+    private static final String TAG = "QVQV";
 
     private final Activity activity;
-    private Interstitial chartboost;
-    private Interstitial admob;
+    private final NativeCalls natives;
+    // The networks whose SDK this build has (Gradle switches); the others answer "cannot show".
+    // Read on the GL thread, replaced on the UI thread.
+    private volatile Interstitial chartboost = new NoInterstitial("Chartboost", QvUtil::log);
+    private volatile Interstitial admob = new NoInterstitial("AdMob", QvUtil::log);
 
-    public QvUtil(Activity activity) { this.activity = activity; }
+    public QvUtil(Activity activity, NativeCalls natives) {
+        this.activity = activity;
+        this.natives = natives;
+    }
+
+    // UI thread, once the framework has this host: the adapters ask for their ids through the
+    // id natives, whose answers need the framework's host to build the app's settings.
+    public void startInterstitials() {
+        setInterstitials(
+                Interstitials.create(Interstitials.CHARTBOOST, "Chartboost", activity, QvUtil::log),
+                Interstitials.create(Interstitials.ADMOB, "AdMob", activity, QvUtil::log));
+    }
 
     public void setInterstitials(Interstitial chartboost, Interstitial admob) {
         this.chartboost = chartboost;
         this.admob = admob;
     }
 
-    // ---- natives ----
+    private static void log(String text) { Log.i(TAG, text); }
+
+    // ---- natives (the id queries on the UI thread; the rest only through NativeCalls) ----
     public static native void nativeInitOnGL(QvUtil util);
     public static native void nativePauseOnGL();
     public static native void nativeResumeOnGL();
@@ -97,16 +112,22 @@ public class QvUtil {
     }
 
     // ---- interstitial ads ----
-    public boolean isShowingCBGL() { return chartboost != null && chartboost.isShowing(); }
-    public boolean isShowingAdmobGL() { return admob != null && admob.isShowing(); }
-    public boolean canShowCBGL() { return chartboost != null && chartboost.canShow(); }
-    public boolean canShowAdmobGL() { return admob != null && admob.canShow(); }
-    public void doShowCBGL() { if (chartboost != null) activity.runOnUiThread(chartboost::show); }
-    public void doShowAdmobGL() { if (admob != null) activity.runOnUiThread(admob::show); }
+    public boolean isShowingCBGL() { return chartboost.isShowing(); }
+    public boolean isShowingAdmobGL() { return admob.isShowing(); }
+    public boolean canShowCBGL() { return chartboost.canShow(); }
+    public boolean canShowAdmobGL() { return admob.canShow(); }
+    public void doShowCBGL() { activity.runOnUiThread(chartboost::show); }
+    public void doShowAdmobGL() { activity.runOnUiThread(admob::show); }
 
-    // ---- dialogs and links ----
+    // ---- dialogs and links (never blocking; none shown once the activity is going) ----
+    private void onUi(Runnable dialog) {
+        activity.runOnUiThread(() -> {
+            if (!activity.isFinishing()) dialog.run();
+        });
+    }
+
     public void doMsgBoxOnGL(final String title, final String text) {
-        activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
+        onUi(() -> new AlertDialog.Builder(activity)
                 .setTitle(title).setMessage(text)
                 .setPositiveButton(android.R.string.ok, null)
                 .show());
@@ -114,50 +135,65 @@ public class QvUtil {
 
     public void doConfirmURLOnGL(final String title, final String text, final String url,
                                  final String yes, final String no) {
-        activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
+        onUi(() -> new AlertDialog.Builder(activity)
                 .setTitle(title).setMessage(text)
                 .setPositiveButton(yes, (d, w) -> openLink(url))
                 .setNegativeButton(no, null)
                 .show());
     }
 
-    // TODO: post doNeverRateGL to the GL thread (the surface view's queueEvent) once the
-    // activity has one; the native side expects it there.
+    // Rating or refusing ends the questions for this app version: the never-rate flag is
+    // written by the GL thread (natives.neverRate), never from this dialog's thread.
     public void doRateOnGL(final String name, final String url) {
-        activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
+        onUi(() -> new AlertDialog.Builder(activity)
                 .setTitle(name)
                 .setMessage("Enjoying " + name + "? Please rate it.")
                 .setPositiveButton("Rate now", (d, w) -> {
                     openLink(url);
-                    doNeverRateGL();
+                    natives.neverRate();
                 })
                 .setNeutralButton("Later", null)
-                .setNegativeButton("Never", (d, w) -> doNeverRateGL())
+                .setNegativeButton("Never", (d, w) -> natives.neverRate())
                 .show());
     }
 
     public void doShowMoreAppsGL(final String url) { activity.runOnUiThread(() -> openLink(url)); }
 
+    // The screenshot goes as a picture with its text: a content URI from the app's file
+    // provider (res/xml/file_paths.xml), readable by the app the player picks and no other.
     public void doShareScreenGL(final String text, final String path) {
         activity.runOnUiThread(() -> {
             Intent share = new Intent(Intent.ACTION_SEND);
-            share.setType("image/jpeg");
             share.putExtra(Intent.EXTRA_TEXT, text);
-            // TODO: hand the picture over through a FileProvider; a plain file URI is refused on
-            // Android 7 and later, so only the text is shared until the provider is declared.
+            share.setType("text/plain");
+            try {
+                Uri picture = FileProvider.getUriForFile(
+                        activity, activity.getPackageName() + ".share", new File(path));
+                share.setType("image/jpeg");
+                share.putExtra(Intent.EXTRA_STREAM, picture);
+                share.setClipData(ClipData.newRawUri(null, picture));
+                share.addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
+            } catch (IllegalArgumentException e) {
+                log("share: " + path + " is outside the shared folder; sharing the text only");
+            }
             try {
                 activity.startActivity(Intent.createChooser(share, null));
-            } catch (ActivityNotFoundException ignored) {
+            } catch (ActivityNotFoundException e) {
+                log("share: no app can share");
             }
         });
     }
 
-    // Opens only http(s) addresses, in whatever app the system picks.
+    // Opens only what LinkPolicy allows, in whatever app the system picks.
     private void openLink(String url) {
-        if (url == null || !(url.startsWith("http://") || url.startsWith("https://"))) return;
+        if (!LinkPolicy.canOpen(url)) {
+            log("link refused: " + url);
+            return;
+        }
         try {
             activity.startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
-        } catch (ActivityNotFoundException ignored) {
+        } catch (ActivityNotFoundException e) {
+            log("no app opens " + url);
         }
     }
 }
