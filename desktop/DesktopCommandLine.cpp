@@ -24,7 +24,9 @@ OptionParser makeParser(DesktopOptions& o) {
                 }
                 return true;
             },
-            "a cut-out along the left, top, right and bottom edges to keep touchables out of");
+            "a cut-out along the left, top, right and bottom edges to keep touchables out of")
+        .text("--record", &o.record, "FILE",
+              "record each round played into FILE (at a fixed 1/60 s a frame) for --replay");
     return parser;
 }
 

@@ -16,6 +16,7 @@ struct DesktopOptions {
     int freezeAt = 0;       // frame from which the director is paused (nothing moves); 0 never
     std::string resources;  // the build's packed resources when not given
     QvSafeInset inset;      // a cut-out to keep touchables out of, in frame pixels
+    std::string record;     // the round file every round played is recorded into, if any
 };
 
 // Reads argv[1..]: true with `options` filled in, or false with `error` naming what is wrong.

@@ -15,10 +15,12 @@
 // Timing: interactive runs advance the game by the measured time between frames, clamped to
 // kMaxFrameDt so a stall (a dragged window, a debugger) never makes the game jump; runs with
 // --frames advance by exactly 1/60 s per frame, so they are as repeatable as the headless
-// host. Frames are paced by vsync when the driver honours it; otherwise (or when swaps come
-// back far faster than a display refresh, as under Xvfb) the host sleeps to a steady 60 fps.
-// A frame that would draw exactly what is on screen already is neither drawn nor presented,
-// and the host sleeps out its time instead: a still screen costs almost nothing.
+// host; so do runs with --record FILE, which writes every round played into a round file
+// (RoundRecorder) that the headless host replays. Frames are paced by vsync when the driver
+// honours it; otherwise (or when swaps come back far faster than a display refresh, as under
+// Xvfb) the host sleeps to a steady 60 fps. A frame that would draw exactly what is on screen
+// already is neither drawn nor presented, and the host sleeps out its time instead: a still
+// screen costs almost nothing.
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -44,6 +46,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GLES2RenderBackend.h"
 #include "game/app/AppDelegate.h"
+#include "game/replay/RoundRecorder.h"
 #include "game/screens/PageHelp.h"
 #include "hosts/common/QvDesktopHost.h"
 #include "qvos/ui/qv_scene.h"
@@ -144,6 +147,12 @@ int main(int argc, char** argv) {
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                         window.hasVsync() ? "on" : "off", Device::getDPI());
             InputBridge input(window, view, *app, dialogs);
+            // A recorded round replays frame by frame at 1/60 s, so it is played at that step.
+            std::unique_ptr<RoundRecorder> recorder;
+            if (!options.record.empty() && !options.sample) {
+                recorder = std::make_unique<RoundRecorder>(options.record);
+                RoundWatcher::set(recorder.get());
+            }
             const Uint64 frequency = SDL_GetPerformanceFrequency();
             bool pace = !window.hasVsync();
             double last = now(frequency);
@@ -188,7 +197,7 @@ int main(int argc, char** argv) {
                     std::printf("frame %d: GL context recreated\n", frame);
                 }
                 double t = now(frequency);
-                float dt = options.frames > 0
+                float dt = options.frames > 0 || recorder
                                ? kFixedDt
                                : std::clamp(static_cast<float>(t - last), 0.f, kMaxFrameDt);
                 dialogs.update(dt);
@@ -232,6 +241,15 @@ int main(int argc, char** argv) {
                 if (options.frames > 0 && frame >= options.frames) {
                     break;
                 }
+            }
+            if (recorder) {
+                std::printf("%d round(s) recorded%s%s\n", recorder->written(),
+                            recorder->written() > 0 ? ", the last in " : "",
+                            recorder->lastFile().c_str());
+                if (!recorder->error().empty()) {
+                    std::fprintf(stderr, "%s\n", recorder->error().c_str());
+                }
+                recorder.reset();
             }
             Renderer& renderer = director.getRenderer();
             std::printf(

@@ -6,8 +6,10 @@
 
 namespace {
 
-// Levels of the game, for --round and --levels (the command line does not link the game).
+// Levels and props of the game, for --round, --levels and --props (the command line does not
+// link the game).
 constexpr int kLevels = 200;
+constexpr size_t kProps = 7;
 
 // A mode: its word, the options it takes besides it, and how many frames it runs unless told.
 struct ModeRow {
@@ -30,7 +32,8 @@ const std::vector<ModeRow>& modeTable() {
          150},
         {HeadlessMode::Round,
          "--round",
-         {"--frames", "--screenshot", "--taps", "--size", "--null", "--resources"},
+         {"--frames", "--screenshot", "--taps", "--size", "--null", "--resources", "--record",
+          "--seed", "--props", "--carry"},
          600},
         {HeadlessMode::Autoplay,
          "--autoplay",
@@ -40,6 +43,11 @@ const std::vector<ModeRow>& modeTable() {
         {HeadlessMode::LayoutCheck,
          "--layout-check",
          {"--resources", "--safe-inset", "--shapes", "--screens", "--jobs"},
+         0},
+        {HeadlessMode::Replay, "--replay", {"--check", "--screenshot", "--null", "--resources"}, 0},
+        {HeadlessMode::Balance,
+         "--balance",
+         {"--levels", "--seeds", "--out", "--jobs", "--resources"},
          0},
     };
     return rows;
@@ -62,10 +70,14 @@ bool readTaps(const std::string& text, std::vector<ScriptedTap>* taps, std::stri
         const std::string item = text.substr(at, comma - at);
         const size_t colon = item.find(':');
         long frame = 0, lane = 0;
+        const bool advance = colon != std::string::npos && item.substr(colon + 1) == "A";
+        if (advance) {
+            lane = ScriptedTap::kAdvanceButton;
+        }
         if (colon == std::string::npos ||
             !parseWholeNumber(item.substr(0, colon), 1, kMaxFrames, &frame) ||
-            !parseWholeNumber(item.substr(colon + 1), 0, 2, &lane)) {
-            *error = "a list FRAME:LANE,... of frames from 1 and lanes 0 to 2";
+            (!advance && !parseWholeNumber(item.substr(colon + 1), 0, 2, &lane))) {
+            *error = "a list FRAME:LANE,... of frames from 1 and lanes 0 to 2 or A (advance)";
             return false;
         }
         read.push_back({static_cast<int>(frame), static_cast<int>(lane)});
@@ -105,6 +117,24 @@ bool readShapes(const std::string& text, std::vector<FrameShape>* shapes, std::s
         return false;
     }
     *shapes = std::move(read);
+    return true;
+}
+
+// "N" (levels 1..N) or "A-B" (levels A..B), each from 1 to kLevels.
+bool readLevels(const std::string& text, HeadlessOptions& o, std::string* error) {
+    const size_t dash = text.find('-');
+    long first = 1, last = 0;
+    const bool read = dash == std::string::npos
+                          ? parseWholeNumber(text, 1, kLevels, &last)
+                          : parseWholeNumber(text.substr(0, dash), 1, kLevels, &first) &&
+                                parseWholeNumber(text.substr(dash + 1), 1, kLevels, &last);
+    if (!read || last < first) {
+        *error = "N or a range A-B of levels from 1 to " + std::to_string(kLevels);
+        return false;
+    }
+    o.firstLevel = static_cast<int>(first);
+    o.lastLevel = static_cast<int>(last);
+    o.levels = static_cast<int>(last - first + 1);
     return true;
 }
 
@@ -163,6 +193,21 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
                 return true;
             },
             "the round board's layout check, its pictures into DIR")
+        .custom(
+            "--replay", "FILE",
+            [&o, mode](const std::string& file, std::string*) {
+                mode(HeadlessMode::Replay);
+                o.replayFile = file;
+                return true;
+            },
+            "play a recorded round back through the GL view and print how it ended")
+        .custom(
+            "--balance", "",
+            [mode](const std::string&, std::string*) {
+                mode(HeadlessMode::Balance);
+                return true;
+            },
+            "the balance report: the bot plays the levels, one worker per seed, null renderer")
         .number("--frames", &o.frames, 1, kMaxFrames, "N", "frames to run at 1/60 s")
         .size("--size", &o.width, &o.height, "the frame in pixels (default 1280x720)")
         .text("--screenshot", &o.screenshot, "FILE.png", "save the last frame")
@@ -175,8 +220,33 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
             [&o](const std::string& text, std::string* error) {
                 return readTaps(text, &o.taps, error);
             },
-            "scripted taps of a round: lane L (0..2) at frame F")
-        .number("--levels", &o.levels, 1, kLevels, "N", "rounds the autoplay plays to a result")
+            "scripted taps of a round: lane L (0..2, or A the advance button) at frame F")
+        .text("--record", &o.record, "FILE", "write the round to a round file once it ends")
+        .custom(
+            "--props", "MASK",
+            [&o](const std::string& text, std::string* error) {
+                if (text.size() != kProps || text.find_first_not_of("01") != std::string::npos) {
+                    *error = "one 0 or 1 for each of the " + std::to_string(kProps) + " props";
+                    return false;
+                }
+                o.props = text;
+                return true;
+            },
+            "which props the round takes in (default all: 1111111)")
+        .number("--carry", &o.carried, 0, 0x7fffffffL, "SCORE",
+                "start a continued round with SCORE carried over")
+        .flag("--check", &o.check,
+              "compare the end with the file's end line; fail naming the first frame that differs")
+        .custom(
+            "--levels", "N|A-B",
+            [&o](const std::string& text, std::string* error) {
+                return readLevels(text, o, error);
+            },
+            "rounds the autoplay plays to a result; the balance's levels 1-N or A-B")
+        .number("--seeds", &o.seeds, 1, 1000, "N", "seeds of the balance, each level once a seed")
+        .number("--jobs", &o.jobs, 1, 256, "J",
+                "processes at once: the balance's workers (default: one per core), the layout "
+                "check's runs (default 2)")
         .custom(
             "--seed", "S",
             [&o](const std::string& text, std::string* error) {
@@ -188,7 +258,7 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
                 o.seed = static_cast<unsigned>(seed);
                 return true;
             },
-            "the autoplay's random seed")
+            "the random seed of the autoplay or of a recorded round")
         .flag("--measure", &o.measure,
               "frame times, texture and resident memory and overdraw, printed as figures")
         .number("--group", &o.group, 1, 10, "N", "the board check's level group")
@@ -230,8 +300,7 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
                 }
                 return true;
             },
-            "the screens the layout check shows (every one by default)")
-        .number("--jobs", &o.jobs, 1, 16, "N", "layout-check runs at once (default 2)");
+            "the screens the layout check shows (every one by default)");
     return parser;
 }
 
@@ -276,6 +345,13 @@ bool parseHeadlessCommandLine(int argc, const char* const* argv, HeadlessOptions
             *error = given + " does not apply to " + modeName;
             return false;
         }
+    }
+    if (o.mode == HeadlessMode::Autoplay && o.firstLevel != 1) {
+        *error = "--levels of --autoplay is a count N: it plays from level 1";
+        return false;
+    }
+    if (o.mode == HeadlessMode::Balance && o.out.empty()) {
+        o.out = "balance";
     }
     if (o.frames == 0) {
         o.frames = row.defaultFrames;

@@ -21,6 +21,8 @@ enum class HeadlessMode {
     Autoplay,    // --autoplay: a bot plays the whole game through taps
     BoardCheck,  // --board-check DIR: the round board's layout check
     LayoutCheck,  // --layout-check DIR: every screen's layout check on several frame shapes
+    Replay,      // --replay FILE: a recorded round played back, and checked with --check
+    Balance,     // --balance: the bot plays a range of levels for the balance report
 };
 
 // A frame size in pixels, for the layout check's --shapes.
@@ -29,10 +31,11 @@ struct FrameShape {
     int height = 0;
 };
 
-// One tap of a scripted round: lane 0..2 at a frame.
+// One tap of a scripted round: lane 0..2, or the advance button, at a frame.
 struct ScriptedTap {
+    static constexpr int kAdvanceButton = -1;
     int frame = 0;
-    int lane = 0;
+    int lane = 0;  // or kAdvanceButton
 };
 
 // Everything a headless command line can set; each mode reads the fields it takes.
@@ -48,14 +51,25 @@ struct HeadlessOptions {
     std::string screen;     // --screen NAME (checked by the screen mode against its table)
     int level = 1;          // --round LEVEL
     std::vector<ScriptedTap> taps;
-    int levels = 3;  // --levels: rounds of the autoplay
+    std::string record;             // --record FILE: the round file a round is written to
+    std::string props = "1111111";  // --props: which props a round takes in, one 0/1 each
+    int carried = -1;               // --carry: a continued round's score so far; -1 a fresh one
+    // --levels N: rounds of the autoplay, and levels 1..N of the balance; --levels A-B (the
+    // balance only): levels A..B.
+    int levels = 3;
+    int firstLevel = 1, lastLevel = 200;
     unsigned seed = 1;
     bool measure = false;  // --measure: the autoplay's frame meter and its figures
     int group = 1;  // --group: the board check's level group
     QvSafeInset inset;  // --safe-inset: a cut-out in frame pixels no touchable may reach into
     std::vector<FrameShape> shapes;    // --shapes: the layout check's (its own six by default)
     std::vector<std::string> screens;  // --screens: the layout check's (every screen by default)
-    int jobs = 2;                      // --jobs: layout-check runs at once
+    // --jobs: processes at once, of the layout check (2 when not given) and of the balance (one
+    // per core when not given); 0 when not given.
+    int jobs = 0;
+    std::string replayFile;  // --replay FILE
+    bool check = false;      // --check: the replay compares its end with the file's
+    int seeds = 3;           // --seeds: seeds of the balance, 1..N
 };
 
 // Reads argv[1..]: true with `options` filled in (defaults applied), or false with `error`

@@ -164,7 +164,7 @@ int runLayoutCheck(const HeadlessOptions& given) {
             return 2;
         }
     }
-    const size_t jobs = static_cast<size_t>(std::max(1, o.jobs));
+    const size_t jobs = static_cast<size_t>(o.jobs > 0 ? o.jobs : 2);
     std::error_code ignored;
     std::filesystem::create_directories(o.out, ignored);
 

@@ -16,9 +16,13 @@
 #include "engine/director/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/board/TouchRules.h"
+#include "game/replay/RoundRecorder.h"
 #include "game/round/PageGame.h"
+#include "game/screens/PageOver.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_rand.h"
+#include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/qv_gate.h"
 #include "qvos/ui/qv_scene.h"
@@ -71,7 +75,12 @@ int runRoundPreview(const HeadlessOptions& o) {
         std::fprintf(stderr, "round preview: no sprite sheets in %s\n", o.resources.c_str());
         return 1;
     }
-    qv_randSeed(1);
+    qv_randSeed(o.seed);
+    std::unique_ptr<RoundRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder = std::make_unique<RoundRecorder>(o.record, o.seed);
+        RoundWatcher::set(recorder.get());
+    }
 
     PageData* data = PageData::getInstance();
     data->curLevel = o.level;
@@ -81,7 +90,11 @@ int runRoundPreview(const HeadlessOptions& o) {
         data->advanceTipPending = 0;
     }
     for (int i = 0; i < PageData::kPropCount; ++i) {
-        data->propTaken[i] = 1;
+        data->propTaken[i] = o.props[static_cast<size_t>(i)] == '1' ? 1 : 0;
+    }
+    if (o.carried >= 0) {
+        data->lastScore = o.carried;
+        data->continueTime = PageOver::kContinueTime;
     }
     QvScene* scene = PageGame::createScene();
     director.runWithScene(scene);
@@ -97,7 +110,9 @@ int runRoundPreview(const HeadlessOptions& o) {
             if (page && !page->round().hasEnded()) {
                 for (const ScriptedTap& tap : o.taps) {
                     if (tap.frame == frame) {
-                        tapAt(view, lanePoint(page, tap.lane));
+                        tapAt(view, tap.lane == ScriptedTap::kAdvanceButton
+                                        ? worldCentre(page->getButton(TouchRules::kAdvanceButton))
+                                        : lanePoint(page, tap.lane));
                         ++taps;
                     }
                 }
@@ -123,6 +138,17 @@ int runRoundPreview(const HeadlessOptions& o) {
                 director.getRenderer().getDrawCallsLastFrame());
     if (!o.screenshot.empty() && !run->saveLastFrame(o.screenshot)) {
         status = 1;
+    }
+    if (recorder) {
+        if (recorder->written() > 0) {
+            std::printf("round recorded in %s\n", recorder->lastFile().c_str());
+        } else {
+            std::fprintf(stderr, "round preview: %s\n",
+                         recorder->error().empty() ? "the round did not end; nothing recorded"
+                                                   : recorder->error().c_str());
+            status = 1;
+        }
+        recorder.reset();
     }
     run->close();
     return status;

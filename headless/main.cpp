@@ -3,16 +3,19 @@
 // (HeadlessCommandLine.h): by default the game from its start; --sample the engine sample;
 // --screen a screenshot of one screen; --round a round of a level; --autoplay a bot playing
 // the whole game; --board-check the round board's layout check; --layout-check that of every
-// screen on phone and tablet shapes (LayoutCheck.h). Bad command lines end with
-// status 2, a line naming what is wrong and the usage.
+// screen on phone and tablet shapes (LayoutCheck.h); --replay a recorded round played back;
+// --balance the balance report over a range of levels. Bad command lines end with status 2, a
+// line naming what is wrong and the usage.
 #include <cstdio>
 #include <string>
 
 #include "AutoplayCommand.h"
+#include "BalanceCommand.h"
 #include "BoardCheck.h"
 #include "GameCommand.h"
 #include "HeadlessCommandLine.h"
 #include "LayoutCheck.h"
+#include "ReplayCommand.h"
 #include "RoundPreviewCommand.h"
 #include "SampleCommand.h"
 #include "ScreenCaptureCommand.h"
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
             return runBoardCheck(options.resources, options.out, options.group);
         case HeadlessMode::LayoutCheck:
             return runLayoutCheck(options);
+        case HeadlessMode::Replay:
+            return runReplay(options);
+        case HeadlessMode::Balance:
+            return runBalance(options);
     }
     return 2;
 }

@@ -212,6 +212,7 @@ void CandyBoard::createAnotherCandy() {
             front_[lane] = id;
         }
     }
+    ++advances;
     listener_->checkSevenLine();
 }
 

@@ -40,6 +40,7 @@ public:
     bool shieldVisible = false;  // the shield overlay is up; new candies show it too
     bool propPending = false;    // one of the next new candies becomes a prop
     bool tutorial = false;       // level 1: the fixed opening and the guided first moves
+    int advances = 0;            // advances so far that brought a new row
 
     // [SECTION] Set-up
     // Sets colourCount, goalScore and shieldCharges from the level.

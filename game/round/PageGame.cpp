@@ -11,6 +11,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/PageScene.h"
 #include "game/board/CandyKind.h"
+#include "game/replay/RoundWatcher.h"
 #include "game/round/CandySprite.h"
 #include "game/round/FlowWord.h"
 #include "game/round/My.h"
@@ -19,6 +20,7 @@
 #include "game/state/PageData.h"
 #include "game/state/RoundHandOver.h"
 #include "qvos/core/qv_log.h"
+#include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvLabel.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvParticle.h"
@@ -65,8 +67,12 @@ bool PageGame::init() {
         return false;
     }
     PageData* data = PageData::getInstance();
+    const RoundSetup setup = roundSetupFrom(*data);
+    if (RoundWatcher* watcher = RoundWatcher::get()) {
+        watcher->roundBuilding(*this, setup);
+    }
     buildBackground(data->curLevel);
-    round_ = std::make_unique<RoundRules>(roundSetupFrom(*data), this);
+    round_ = std::make_unique<RoundRules>(setup, this);
 
     touchLayer_ = touchLayer::create();
     touchLayer_->setDelegator(this);
@@ -94,7 +100,15 @@ void PageGame::onEnter() {
     player->stopBackgroundMusic();
     player->playBackgroundMusic("music/gameBg.mp3", true);
     PageData::getInstance()->menuMusicOn = false;
+    // An ad request may reseed the generator from the clock; a watched round keeps its own
+    // draws so that it plays again from its seed.
+    const bool watched = RoundWatcher::get() != nullptr;
+    const std::vector<unsigned char> draws =
+        watched ? qv_randGetStatus() : std::vector<unsigned char>{};
     qv_adShowAd();
+    if (watched) {
+        qv_randSetStatus(draws);
+    }
 }
 
 void PageGame::addThing() {
@@ -182,6 +196,9 @@ void PageGame::createTouchDetectionCandy() {
 
 void PageGame::frame(float dt) {
     round_->update(dt);
+    if (RoundWatcher* watcher = RoundWatcher::get()) {
+        watcher->roundFrame(*this);
+    }
 }
 
 void PageGame::placeAtCell(Node* node, int tag) {

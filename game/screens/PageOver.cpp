@@ -25,6 +25,7 @@
 #include "game/screens/PageEnterGame.h"
 #include "game/screens/PageLevelBag.h"
 #include "game/screens/PageMain.h"
+#include "game/state/CoinReward.h"
 #include "game/state/LevelProgress.h"
 #include "game/state/PageData.h"
 #include "qvos/core/qv_log.h"
@@ -177,7 +178,7 @@ void PageOver::buildWonPanel(QvSprite* panelPicture) {
             ScaleTo::create(0.2f, 1.25f), ScaleTo::create(0.2f, 1.f)));
     }
 
-    storeWonResult(stars);
+    showCoinReward(storeWonResult(stars));
     addScoreBoard(panelPicture);
     data->save();
 
@@ -207,11 +208,25 @@ void PageOver::buildWonPanel(QvSprite* panelPicture) {
     PageData::layerAction(panel, 1);
 }
 
-void PageOver::storeWonResult(int stars) {
+void PageOver::showCoinReward(int coins) {
+    if (coins <= 0 || !currencyBar || !currencyBar->coinLabel) {
+        return;
+    }
+    // Once the bar has come down and its counter shows, as a spending screen floats its "-n".
+    auto show = [this, coins] {
+        currencyBar->setFlowWord(currencyBar->coinLabel, qv_format("+%d", coins));
+    };
+    runAction(Sequence::create(DelayTime::create(kCoinRewardDelay), CallFunc::create(show)));
+}
+
+int PageOver::storeWonResult(int stars) {
     PageData* data = PageData::getInstance();
+    // The reward goes first: it tells a first win by the stars stored so far.
+    const int coins = awardWinCoins(*data, stars);
     if (const int bag = recordLevelWin(*data, data->curLevel, stars, data->lastScore)) {
         data->newBag = bag;
     }
+    return coins;
 }
 
 void PageOver::addScoreBoard(QvSprite* panelPicture) {

@@ -31,6 +31,9 @@ public:
     // Diamonds a continued round costs, and the round time it gets back (s).
     static constexpr int kContinuePrice = 3;
     static constexpr float kContinueTime = 50.f;
+    // Seconds from the screen's start to the coin reward's "+n": the currency bar is down
+    // after 0.9 s and its counter has blinked in by 1.45 s.
+    static constexpr float kCoinRewardDelay = 1.5f;
     // The continue offer's clock starts here; it ends when it reaches kCountdownEnd, so the
     // label counts 10 down to 1.
     static constexpr float kCountdownStart = 11.f;
@@ -77,7 +80,10 @@ private:
     QvMenu* addPanelButton(QvSprite* panelPicture, const std::string& name, int tag, bool realOver);
 
     void buildWonPanel(QvSprite* panelPicture);
-    void storeWonResult(int stars);
+    // Floats "+coins" over the coin counter once the currency bar is in place.
+    void showCoinReward(int coins);
+    // Stores the win in the player state and returns the coins it earned.
+    int storeWonResult(int stars);
     void addScoreBoard(QvSprite* panelPicture);
     void starLands(QvSprite* star, int i, int stars);
     void buildLostPanel(QvSprite* panelPicture);

@@ -60,6 +60,9 @@ TEST(HeadlessCommandLine, ReadsEachModeWithItsDefaults) {
         {"--autoplay --null --out shots", HeadlessMode::Autoplay, 0, 1280, 720, true, "shots"},
         {"--board-check boards", HeadlessMode::BoardCheck, 0, 1280, 720, false, "boards"},
         {"--size 1x8192", HeadlessMode::Game, 120, 1, 8192, false, ""},
+        {"--replay r.round --check --null", HeadlessMode::Replay, 0, 1280, 720, true, ""},
+        {"--balance", HeadlessMode::Balance, 0, 1280, 720, false, "balance"},
+        {"--balance --levels 1-40 --out b", HeadlessMode::Balance, 0, 1280, 720, false, "b"},
     };
     for (const GoodLine& c : cases) {
         HeadlessOptions o;
@@ -79,12 +82,14 @@ TEST(HeadlessCommandLine, ReadsTheModesOwnValues) {
     HeadlessOptions o;
     std::string error;
     ASSERT_TRUE(
-        parse("--round 7 --taps 5:0,12:2,30:1 --screenshot r.png --resources res", &o, &error))
+        parse("--round 7 --taps 5:0,12:2,30:1,31:A --screenshot r.png --resources res", &o, &error))
         << error;
     EXPECT_EQ(o.level, 7);
-    ASSERT_EQ(o.taps.size(), 3u);
+    ASSERT_EQ(o.taps.size(), 4u);
     EXPECT_EQ(o.taps[1].frame, 12);
     EXPECT_EQ(o.taps[1].lane, 2);
+    EXPECT_EQ(o.taps[3].frame, 31);
+    EXPECT_EQ(o.taps[3].lane, ScriptedTap::kAdvanceButton);
     EXPECT_EQ(o.screenshot, "r.png");
     EXPECT_EQ(o.resources, "res");
 
@@ -112,6 +117,40 @@ TEST(HeadlessCommandLine, ReadsTheModesOwnValues) {
 
     ASSERT_TRUE(parse("--screen main --safe-inset 0,0,80,0", &o, &error)) << error;
     EXPECT_EQ(o.inset.right, 80);
+
+    // A round recorded from a continued round with some of the props.
+    ASSERT_TRUE(
+        parse("--round 12 --record r.round --seed 9 --props 0100101 --carry 450", &o, &error))
+        << error;
+    EXPECT_EQ(o.record, "r.round");
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.props, "0100101");
+    EXPECT_EQ(o.carried, 450);
+    ASSERT_TRUE(parse("--round 12", &o, &error)) << error;
+    EXPECT_EQ(o.props, "1111111");
+    EXPECT_EQ(o.carried, -1);
+
+    ASSERT_TRUE(parse("--replay rounds/a.round --check --screenshot end.png", &o, &error)) << error;
+    EXPECT_EQ(o.replayFile, "rounds/a.round");
+    EXPECT_TRUE(o.check);
+    EXPECT_EQ(o.screenshot, "end.png");
+
+    // The balance's levels: all by default, a range, or the first N.
+    const struct {
+        const char* line;
+        int first, last;
+    } ranges[] = {{"--balance", 1, 200},
+                  {"--balance --levels 41-60", 41, 60},
+                  {"--balance --levels 7-7", 7, 7},
+                  {"--balance --levels 40", 1, 40}};
+    for (const auto& r : ranges) {
+        ASSERT_TRUE(parse(r.line, &o, &error)) << r.line << ": " << error;
+        EXPECT_EQ(o.firstLevel, r.first) << r.line;
+        EXPECT_EQ(o.lastLevel, r.last) << r.line;
+    }
+    ASSERT_TRUE(parse("--balance --seeds 5 --jobs 2", &o, &error)) << error;
+    EXPECT_EQ(o.seeds, 5);
+    EXPECT_EQ(o.jobs, 2);
 }
 
 struct BadLine {
@@ -145,6 +184,8 @@ TEST(HeadlessCommandLine, RefusesBadLinesEverywhereWithTheReason) {
         {"--round 1 --taps 5:3", "--taps"},
         {"--round 1 --taps 0:1", "--taps"},
         {"--round 1 --taps 5:1,", "--taps"},
+        {"--round 1 --taps 5:a", "--taps"},
+        {"--round 1 --taps 5:-1", "--taps"},
         {"--autoplay --levels 0", "--levels"},
         {"--autoplay --seed x", "--seed"},
         {"--autoplay --seed -1", "--seed"},
@@ -161,6 +202,23 @@ TEST(HeadlessCommandLine, RefusesBadLinesEverywhereWithTheReason) {
         {"--layout-check out --jobs 0", "--jobs"},
         {"--layout-check out --size 960x720", "--size does not apply to --layout-check"},
         {"--round 1 --safe-inset 0,0,0,0", "--safe-inset does not apply to --round"},
+        {"--round 1 --props 111111", "--props"},
+        {"--round 1 --props 11111112", "--props"},
+        {"--round 1 --props 1111121", "--props"},
+        {"--round 1 --carry -1", "--carry"},
+        {"--replay", "needs a value"},
+        {"--replay r.round --size 640x360", "--size does not apply to --replay"},
+        {"--replay r.round --seed 3", "--seed does not apply to --replay"},
+        {"--check", "--check does not apply to the game"},
+        {"--balance --levels 0-3", "--levels"},
+        {"--balance --levels 5-2", "--levels"},
+        {"--balance --levels 1-201", "--levels"},
+        {"--balance --levels 1-", "--levels"},
+        {"--balance --seeds 0", "--seeds"},
+        {"--balance --jobs x", "--jobs"},
+        {"--balance --null", "--null does not apply to --balance"},
+        {"--autoplay --levels 3-5", "--levels of --autoplay"},
+        {"--replay r.round --balance", "one mode at a time"},
     };
     for (const BadLine& c : cases) {
         HeadlessOptions o;
@@ -194,7 +252,9 @@ TEST(HeadlessCommandLine, UsageNamesEveryModeAndOption) {
     for (const char* word :
          {"--sample", "--screen NAME", "--round LEVEL", "--autoplay", "--board-check DIR",
           "--frames N", "--size WxH", "--null", "--taps F:L,...", "--seed S", "--group N",
-          "--layout-check DIR", "--safe-inset L,T,R,B", "--shapes WxH,...", "--jobs N"}) {
+          "--layout-check DIR", "--safe-inset L,T,R,B", "--shapes WxH,...", "--replay FILE",
+          "--check", "--balance", "--levels N|A-B", "--seeds N", "--jobs J", "--record FILE",
+          "--props MASK", "--carry SCORE"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -21,12 +21,16 @@ const std::vector<std::pair<std::string, std::string>>& gameIniEntries() {
         {"Enter锁offs", "22,30"},
         {"开始全部解锁道具", "0"},
         {"Data关卡", "0"},
+        // Coins a won round earns: per star, and once per level for its first win.
+        {"Over每星金币", "10"},
+        {"Over首胜金币", "20"},
     };
     return entries;
 }
 
 void writeGameIni(ResourceWriter& out) {
-    std::string text = "; Zorblix settings: label styles (size,x,y,r,g,b) and test switches\r\n";
+    std::string text =
+        "; Zorblix settings: label styles (size,x,y,r,g,b), coin rewards and test switches\r\n";
     for (const auto& [key, value] : gameIniEntries())
         text += key + "=" + value + "\r\n";
     const std::string gbk = qv_utf8ToGbk(text);

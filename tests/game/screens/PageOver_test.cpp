@@ -194,6 +194,77 @@ TEST_F(PageOverTest, StarsLandOneByOneWithShakeAndSoundsThenTheWinSound) {
     EXPECT_EQ(stars[1]->getScale(), 1.f);
 }
 
+// The coin reward of a won round, with the game's qv.ini: 10 coins a star and 20 more the first
+// time a level is won. It is in the balance and the saved record at once, and floats as "+n"
+// over the coin counter once the currency bar is down; the balance stops at the top of the save
+// record's range, and with no room left nothing floats.
+TEST_F(PageOverTest, WonRoundEarnsCoinsFloatedOverTheCounterAndSaved) {
+    constexpr int kTop = 999999999;  // the largest balance the save record keeps
+    struct Case {
+        const char* name;
+        int level;
+        int starsBefore;  // 0: never won
+        int stars;
+        int coinsBefore;
+        int coinsAfter;
+        const char* word;  // "" when nothing floats
+    };
+    const Case cases[] = {
+        {"first win, three stars", 3, 0, 3, 10, 60, "+50"},
+        {"second win, three stars", 3, 3, 3, 60, 90, "+30"},
+        {"first win, one star", 52, 0, 1, 0, 30, "+30"},
+        {"second win, one star after three", 52, 3, 1, 7, 17, "+10"},
+        {"near the cap", 8, 2, 3, kTop - 4, kTop, "+4"},
+        {"at the cap", 8, 2, 3, kTop, kTop, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageData* data = PageData::getInstance();
+        data->levelUnlocked[c.level - 1] = 1;
+        data->levelStars[c.level - 1] = c.starsBefore;
+        data->coins = c.coinsBefore;
+        PageOver* page = showWon(c.level, c.stars, 300);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->currencyBar, nullptr);
+        EXPECT_EQ(data->coins, c.coinsAfter);
+        EXPECT_EQ(data->levelStars[c.level - 1], std::max(c.starsBefore, c.stars));
+        EXPECT_EQ(storedRecord().coins, c.coinsAfter) << "saved with the result";
+
+        // Nothing floats while the bar is still coming down.
+        EXPECT_TRUE(childrenOf<FlowWord>(page->currencyBar).empty());
+        stepSeconds(1.6f);
+        const std::vector<FlowWord*> words = childrenOf<FlowWord>(page->currencyBar);
+        if (std::string(c.word).empty()) {
+            EXPECT_TRUE(words.empty());
+        } else {
+            ASSERT_EQ(words.size(), 1u);
+            ASSERT_NE(words.front()->getLabel(), nullptr);
+            EXPECT_EQ(words.front()->getLabel()->getString(), c.word);
+            // Over the counter, which is on screen by now.
+            QvLabel* counter = page->currencyBar->coinLabel;
+            const Vec2 at = words.front()->getLabel()->getParent()->convertToWorldSpace(
+                words.front()->getLabel()->getPosition());
+            const Vec2 label = counter->getParent()->convertToWorldSpace(counter->getPosition());
+            EXPECT_NEAR(at.y, label.y, 25.f);
+            EXPECT_GT(at.x, label.x);
+            EXPECT_TRUE(qv_vsRect().containsPoint(at));
+        }
+        EXPECT_EQ(page->currencyBar->coinLabel->getString(), std::to_string(c.coinsAfter));
+    }
+}
+
+// Three first wins with three stars from a fresh start pay for the first coin prop (100 coins)
+// by the time it can be bought, at level 4.
+TEST_F(PageOverTest, ThreeThreeStarWinsPayForTheFirstCoinProp) {
+    PageData* data = PageData::getInstance();
+    data->reset();
+    for (int level = 1; level <= 3; ++level) {
+        data->levelUnlocked[level - 1] = 1;
+        ASSERT_NE(showWon(level, 3, 200), nullptr);
+    }
+    EXPECT_GE(data->coins, 100);
+}
+
 TEST_F(PageOverTest, ScoreBoardShowsScoreAndBestAndGrowsInAfterTwoSeconds) {
     PageData* data = PageData::getInstance();
     data->bestScore[11] = 1200;
