@@ -18,6 +18,7 @@ void add(Wanted& into, const Wanted& more) {
 }
 
 // What each screen shows when it is built: one picture per sheet it draws from, and its fonts.
+// The level selection brings up the daily reward over itself, so the daily sheet comes with it.
 Wanted mainMenu() {
     return {{"p1-01.png", "p1-02.png1"}, {}};
 }
@@ -27,7 +28,7 @@ Wanted help() {
 }
 
 Wanted levelSelection() {
-    return {{"p1-01.png", "p2-02.png1", "p3-11.png1", "p4-01.png1", "p5-01.png1", "p17-06.png"},
+    return {{"p1-01.png", "p2-02.png1", "p3-01.png1", "p4-01.png1", "p5-01.png1", "p17-06.png"},
             {"fonts/j-32.png"}};
 }
 

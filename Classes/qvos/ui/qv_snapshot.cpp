@@ -1,6 +1,8 @@
 #include "qvos/ui/qv_snapshot.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,13 +28,17 @@ public:
     }
 };
 
-// Every 2 × 2 block of `full` averaged into one pixel, rounding halves up.
+// Every 2 × 2 block of `full` averaged into one pixel, rounding halves up. Two channels are
+// summed at once in 16-bit lanes of a 32-bit word (four bytes sum to at most 1020), so a
+// full frame halves in a fraction of the time a channel-by-channel loop takes.
 bool halve(engine::Image& full) {
     const int w = full.getWidth() / 2;
     const int h = full.getHeight() / 2;
     if (w <= 0 || h <= 0) {
         return false;
     }
+    constexpr uint32_t kLanes = 0x00FF00FFu;
+    constexpr uint32_t kHalfUp = 0x00020002u;
     const size_t stride = static_cast<size_t>(full.getWidth()) * 4;
     const unsigned char* in = full.getData();
     // Every byte is written below: no need to clear it first.
@@ -42,11 +48,15 @@ bool halve(engine::Image& full) {
         const unsigned char* bottom = top + stride;
         unsigned char* dst = out.get() + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const size_t left = static_cast<size_t>(2 * x) * 4 + c;
-                const unsigned sum = top[left] + top[left + 4] + bottom[left] + bottom[left + 4];
-                dst[static_cast<size_t>(x) * 4 + c] = static_cast<unsigned char>((sum + 2) / 4);
-            }
+            uint32_t p[4];
+            std::memcpy(&p[0], top + static_cast<size_t>(x) * 8, 8);
+            std::memcpy(&p[2], bottom + static_cast<size_t>(x) * 8, 8);
+            const uint32_t even = (p[0] & kLanes) + (p[1] & kLanes) + (p[2] & kLanes) +
+                                  (p[3] & kLanes) + kHalfUp;
+            const uint32_t odd = ((p[0] >> 8) & kLanes) + ((p[1] >> 8) & kLanes) +
+                                 ((p[2] >> 8) & kLanes) + ((p[3] >> 8) & kLanes) + kHalfUp;
+            const uint32_t pixel = ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+            std::memcpy(dst + static_cast<size_t>(x) * 4, &pixel, 4);
         }
     }
     return full.initWithRawData(out.get(), w, h, full.isPremultipliedAlpha());

@@ -118,13 +118,14 @@ TEST_F(SnapshotGLTest, HalfSizeAveragesBlocksWithIntegerRounding) {
         {{255, 0, 0, 0}, 64},    // mean 63.75
         {{10, 10, 10, 11}, 10},  // mean 10.25
     };
-    // The blocks along the top row of blocks; the first also carries green, to find the
+    // The blocks along the top row of blocks, in red and in blue (the two lie in different
+    // bytes of a pixel and must round alike); the first also carries green, to find the
     // top-left corner.
     for (int i = 0; i < 6; ++i) {
         const unsigned char green = i == 0 ? 255 : 0;
         for (int k = 0; k < 4; ++k) {
             const auto red = static_cast<unsigned char>(blocks[i].reds[k]);
-            dot(2 * i + k % 2, k / 2, Color4B{red, green, 0, 255});
+            dot(2 * i + k % 2, k / 2, Color4B{red, green, red, 255});
         }
     }
     draw();
@@ -140,6 +141,7 @@ TEST_F(SnapshotGLTest, HalfSizeAveragesBlocksWithIntegerRounding) {
     ASSERT_EQ(half->getHeight(), 4);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(pixelAt(*half, i, 0).r, blocks[i].expected) << "block " << i;
+        EXPECT_EQ(pixelAt(*half, i, 0).b, blocks[i].expected) << "block " << i;
     }
     EXPECT_EQ(pixelAt(*half, 0, 0).g, 255);
     EXPECT_EQ(pixelAt(*half, 0, 3).g, 0) << "the bottom-left block is black";
