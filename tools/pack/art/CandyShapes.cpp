@@ -127,15 +127,15 @@ void glossyCandyBody(cairo_t* cr, int colour, double cx, double cy, double r) {
     candyShapePath(cr, colour, cx, cy, r);
     cairo_pattern_t* body =
         cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.15);
-    addStop(body, 0, draw::shade(base, 0.6));
+    addStop(body, 0, draw::shade(base, 0.45));
     addStop(body, 0.45, base);
-    addStop(body, 1, draw::shade(base, -0.4));
+    addStop(body, 1, draw::shade(base, -0.3));
     cairo_set_source(cr, body);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, std::max(2.0, r * 0.1));
-    draw::setColor(cr, draw::shade(base, -0.62));
+    cairo_set_line_width(cr, std::max(3.0, r * 0.15));
+    draw::setColor(cr, draw::shade(base, -0.78));
     cairo_stroke_preserve(cr);
 
     // Inner rim light and the highlight, kept inside the outline.

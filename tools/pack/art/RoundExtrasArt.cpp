@@ -97,10 +97,12 @@ int popTextWidth(const char* text, double size) {
 
 // [SECTION] Pointer
 
-// A white glove pointing up, leaning a little left. Its fingertip sits near the top edge, about
-// a quarter of the way in from the left, so that it touches the target both when the code anchors
-// the picture at its top centre (the round's tips) and at its top-left corner (the daily
-// reward, the advance button).
+// A white glove pointing up and to the left, its hand and cuff coming in diagonally from the
+// lower right. Its fingertip sits near the top edge, about a quarter of the way in from the left,
+// so that it touches the target both when the code anchors the picture at its top centre (the
+// round's tips) and at its top-left corner (the daily reward, the advance button). The glove is
+// kept small and slanted so that, anchored on a daily tile, it leaves the tile's amount and its
+// "DAY" label below and left of the fingertip in view.
 constexpr int kPointerWidth = 108;
 constexpr int kPointerHeight = 124;
 
@@ -117,7 +119,8 @@ void drawPointer(cairo_t* cr) {
     const Rgba glove = draw::hex(0xfdfcf8), shadowSide = draw::hex(0xd9dde6);
     cairo_save(cr);
     cairo_translate(cr, 30, 5);
-    cairo_rotate(cr, -0.26);
+    cairo_rotate(cr, -0.72);
+    cairo_scale(cr, 0.66, 0.66);
     // Shadow under the whole hand.
     cairo_save(cr);
     cairo_translate(cr, 4, 5);
