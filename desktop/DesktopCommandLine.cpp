@@ -15,16 +15,7 @@ OptionParser makeParser(DesktopOptions& o) {
         .number("--freeze-at", &o.freezeAt, 1, kMaxFrames, "N",
                 "pause the director from frame N, so the screen stands still")
         .text("--resources", &o.resources, "DIR", "the packed resources to read")
-        .custom(
-            "--safe-inset", "L,T,R,B",
-            [&o](const std::string& text, std::string* error) {
-                if (!qv_safeInsetParse(text, &o.inset)) {
-                    *error = "four whole numbers of frame pixels, 0 to 4096";
-                    return false;
-                }
-                return true;
-            },
-            "a cut-out along the left, top, right and bottom edges to keep touchables out of")
+        .safeInset("--safe-inset", &o.inset)
         .text("--record", &o.record, "FILE",
               "record each round played into FILE (at a fixed 1/60 s a frame) for --replay");
     return parser;

@@ -274,16 +274,7 @@ OptionParser makeParser(HeadlessOptions& o, int* modeWords) {
                 return true;
             },
             "the layout check of every screen on phone and tablet shapes, pictures into DIR")
-        .custom(
-            "--safe-inset", "L,T,R,B",
-            [&o](const std::string& text, std::string* error) {
-                if (!qv_safeInsetParse(text, &o.inset)) {
-                    *error = "four whole numbers of frame pixels, 0 to 4096";
-                    return false;
-                }
-                return true;
-            },
-            "a cut-out along the left, top, right and bottom edges to keep touchables out of")
+        .safeInset("--safe-inset", &o.inset)
         .custom(
             "--shapes", "WxH,...",
             [&o](const std::string& text, std::string* error) {

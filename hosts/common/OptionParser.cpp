@@ -103,6 +103,19 @@ bool OptionParser::wasGiven(const std::string& name) const {
     return std::find(given_.begin(), given_.end(), name) != given_.end();
 }
 
+OptionParser& OptionParser::safeInset(const std::string& name, QvSafeInset* inset) {
+    return custom(
+        name, "L,T,R,B",
+        [inset](const std::string& text, std::string* error) {
+            if (!qv_safeInsetParse(text, inset)) {
+                *error = "four whole numbers of frame pixels, 0 to 4096";
+                return false;
+            }
+            return true;
+        },
+        "a cut-out along the left, top, right and bottom edges to keep touchables out of");
+}
+
 bool OptionParser::parse(int argc, const char* const* argv, int first, std::string* error) {
     given_.clear();
     for (int i = first; i < argc; ++i) {

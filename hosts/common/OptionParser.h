@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qvos/core/qv_safe_area.h"
+
 // Whole decimal number from low to high, nothing before or after it.
 bool parseWholeNumber(const std::string& text, long low, long high, long* value);
 // "WxH" with both sides from 1 to kMaxFrameSide.
@@ -31,6 +33,8 @@ public:
     // Any text that is not empty.
     OptionParser& text(const std::string& name, std::string* value, const std::string& meta,
                        const std::string& help);
+    // A cut-out along the frame's edges, "L,T,R,B" in frame pixels, as both hosts take it.
+    OptionParser& safeInset(const std::string& name, QvSafeInset* inset);
     // An empty `meta` makes it an option without a value: `read` is then called with "".
     OptionParser& custom(const std::string& name, const std::string& meta, Reader read,
                          const std::string& help);
