@@ -23,7 +23,7 @@ namespace {
 // libpng's simplified API keeps its own setjmp/longjmp inside libpng and reports failures as a
 // zero return, so no jump ever crosses our frames.
 
-bool decodePng(const unsigned char* data, size_t size, std::vector<unsigned char>& pixels,
+bool decodePng(const unsigned char* data, size_t size, PixelBytes& pixels,
                int& width, int& height, bool& hasAlpha, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -112,7 +112,7 @@ void onJpegMessage(j_common_ptr info, int level) {
 struct JpegDecodeJob {
     const unsigned char* data;
     unsigned long size;
-    std::vector<unsigned char>* pixels;
+    PixelBytes* pixels;
     int width;
     int height;
     jpeg_decompress_struct info;
@@ -158,7 +158,7 @@ bool runJpegDecode(JpegDecodeJob* job) {
     return complete && !job->error.truncated;
 }
 
-bool decodeJpeg(const unsigned char* data, size_t size, std::vector<unsigned char>& pixels,
+bool decodeJpeg(const unsigned char* data, size_t size, PixelBytes& pixels,
                 int& width, int& height) {
     auto job = std::make_unique<JpegDecodeJob>();  // value-initialised: libjpeg structs zeroed
     job->data = data;
@@ -238,7 +238,6 @@ Image* Image::create() {
 
 void Image::clear() {
     pixels_.clear();
-    pixels_.shrink_to_fit();
     width_ = height_ = 0;
     hasAlpha_ = premultipliedAlpha_ = false;
     fileType_ = Format::UNKNOWN;
@@ -274,7 +273,7 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     clear();
-    std::vector<unsigned char> pixels;
+    PixelBytes pixels;
     int width = 0;
     int height = 0;
     bool alpha = false;

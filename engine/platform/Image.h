@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PixelBytes.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ public:
 private:
     void clear();
 
-    std::vector<unsigned char> pixels_;
+    PixelBytes pixels_;
     int width_ = 0;
     int height_ = 0;
     bool hasAlpha_ = false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderTypes.h"
 
@@ -54,6 +55,12 @@ public:
         return true;
     }
     virtual void destroyProgram(uint32_t) {}
+    // Has the driver build now, outside any frame, what drawing with `program` will need for
+    // each texture format in `formats` (none: untextured) and each blend function: drivers
+    // compile such variants on the first draw that needs them, which costs a frame several
+    // milliseconds. Leaves the frame's content undefined; the next frame clears it.
+    virtual void primeProgram(uint32_t, const std::vector<PixelFormat>&,
+                              const std::vector<BlendFunc>&) {}
     // -1 when the program has no active uniform of that name.
     virtual int getUniformLocation(uint32_t, const std::string&) { return -1; }
     virtual void useProgram(uint32_t) {}

@@ -44,6 +44,7 @@ void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
     drawRequested_ = true;
     recreateResources();
+    primeStandardPrograms();
 }
 
 // [SECTION] GPU resources
@@ -84,11 +85,29 @@ void Renderer::ensureStandardPrograms() {
     }
 }
 
+// The standard programs draw nearly everything; their variants for the texture formats
+// pictures load in and the blend functions nodes use are built before the first frame.
+void Renderer::primeStandardPrograms() {
+    ensureStandardPrograms();
+    static const std::vector<BlendFunc> kBlends = {
+        BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED, BlendFunc::ADDITIVE,
+        BlendFunc{1, 1} /* ONE, ONE: particles */, BlendFunc::DISABLE};
+    if (standardTextured_ && standardTextured_->getGLProgram()) {
+        backend_->primeProgram(standardTextured_->getGLProgram()->getHandle(),
+                               {PixelFormat::RGBA4444, PixelFormat::RGB565, PixelFormat::RGBA8888},
+                               kBlends);
+    }
+    if (standardColor_ && standardColor_->getGLProgram()) {
+        backend_->primeProgram(standardColor_->getGLProgram()->getHandle(), {}, kBlends);
+    }
+}
+
 void Renderer::onContextRecreated() {
     // The new context's surface holds nothing of the frames before.
     drawRequested_ = true;
     backend_->onContextRecreated();
     recreateResources();
+    primeStandardPrograms();
 }
 
 void Renderer::recreateResources() {

@@ -119,6 +119,7 @@ private:
     void flush(const DrawState& state, const Quad* quads, size_t count);
     void applyProgram(const DrawState& state);
     void ensureStandardPrograms();
+    void primeStandardPrograms();
     void recreateResources();
     // This frame's record; false when the frame repeats the previous one and may be skipped.
     bool recordFrame(const Size& framePixels, const AffineTransform& designToPixels,

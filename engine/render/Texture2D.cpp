@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/director/Director.h"
 #include "engine/platform/Image.h"
@@ -24,8 +25,8 @@ PixelFormat formatForImage(const Image& image, PixelFormat requested) {
 }
 
 // Straight alpha to premultiplied, rounding to nearest.
-std::vector<unsigned char> premultiplied(const unsigned char* rgba, size_t pixelCount) {
-    std::vector<unsigned char> out(rgba, rgba + pixelCount * 4);
+PixelBytes premultiplied(const unsigned char* rgba, size_t pixelCount) {
+    PixelBytes out(rgba, rgba + pixelCount * 4);
     for (size_t i = 0; i < pixelCount; ++i) {
         unsigned char* p = &out[i * 4];
         const unsigned a = p[3];
@@ -37,12 +38,12 @@ std::vector<unsigned char> premultiplied(const unsigned char* rgba, size_t pixel
 }
 
 // The texels of an image in `format`, premultiplied when the image has straight alpha.
-std::vector<unsigned char> texelsFromImage(const Image& image, PixelFormat format,
+PixelBytes texelsFromImage(const Image& image, PixelFormat format,
                                            bool& premultipliedOut) {
     const size_t count = static_cast<size_t>(image.getWidth()) * image.getHeight();
     premultipliedOut = true;
     if (image.hasAlpha() && !image.isPremultipliedAlpha()) {
-        std::vector<unsigned char> rgba = premultiplied(image.getData(), count);
+        PixelBytes rgba = premultiplied(image.getData(), count);
         return Texture2D::convertRGBA8888(rgba.data(), count, format);
     }
     // Opaque pictures are their own premultiplied form.
@@ -83,9 +84,9 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     return 0;
 }
 
-std::vector<unsigned char> Texture2D::convertRGBA8888(const unsigned char* rgba, size_t count,
+PixelBytes Texture2D::convertRGBA8888(const unsigned char* rgba, size_t count,
                                                       PixelFormat format) {
-    std::vector<unsigned char> out;
+    PixelBytes out;
     switch (format) {
         case PixelFormat::RGBA8888:
             out.assign(rgba, rgba + count * 4);
@@ -128,7 +129,7 @@ bool Texture2D::initWithImage(Image* image) {
     return initWithImage(image, gDefaultAlphaPixelFormat);
 }
 
-std::vector<unsigned char> Texture2D::texelsForImage(const Image& image, PixelFormat requested,
+PixelBytes Texture2D::texelsForImage(const Image& image, PixelFormat requested,
                                                     PixelFormat* format, bool* premultiplied) {
     *format = formatForImage(image, requested);
     return texelsFromImage(image, *format, *premultiplied);
@@ -139,27 +140,41 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
         return false;
     }
     bool premultipliedAlpha = true;
-    std::vector<unsigned char> texels = texelsForImage(*image, format, &format, &premultipliedAlpha);
-    return initWithData(texels.data(), static_cast<ssize_t>(texels.size()), format,
-                        image->getWidth(), image->getHeight(), premultipliedAlpha);
+    PixelBytes texels = texelsForImage(*image, format, &format, &premultipliedAlpha);
+    return initWithTexels(std::move(texels), format, image->getWidth(), image->getHeight(),
+                          premultipliedAlpha);
 }
 
 bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat format, int pixelsWide,
                              int pixelsHigh, bool premultipliedAlpha) {
-    if (name_ != 0 || !data || pixelsWide <= 0 || pixelsHigh <= 0) {
+    if (name_ != 0 || !data || pixelsWide <= 0 || pixelsHigh <= 0 || dataLen < 0) {
         return false;
     }
     const size_t bytes =
         static_cast<size_t>(pixelsWide) * pixelsHigh * getBitsPerPixelForFormat(format) / 8;
-    if (dataLen < 0 || static_cast<size_t>(dataLen) < bytes) {
+    if (static_cast<size_t>(dataLen) < bytes) {
+        return false;
+    }
+    const unsigned char* texels = static_cast<const unsigned char*>(data);
+    return initWithTexels(PixelBytes(texels, texels + bytes), format, pixelsWide, pixelsHigh,
+                          premultipliedAlpha);
+}
+
+bool Texture2D::initWithTexels(PixelBytes texels, PixelFormat format, int pixelsWide,
+                               int pixelsHigh, bool premultipliedAlpha) {
+    if (name_ != 0 || texels.empty() || pixelsWide <= 0 || pixelsHigh <= 0) {
+        return false;
+    }
+    const size_t bytes =
+        static_cast<size_t>(pixelsWide) * pixelsHigh * getBitsPerPixelForFormat(format) / 8;
+    if (texels.size() < bytes) {
         return false;
     }
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     premultipliedAlpha_ = premultipliedAlpha;
-    const unsigned char* texels = static_cast<const unsigned char*>(data);
-    keptTexels_.assign(texels, texels + bytes);
+    keptTexels_ = std::move(texels);
     if (!renderer_) {
         renderer_ = &Director::getInstance().getRenderer();
     }
@@ -249,7 +264,6 @@ void Texture2D::setSourceFile(const std::string& fullPath) {
     sourceFile_ = fullPath;
     if (!sourceFile_.empty()) {
         keptTexels_.clear();
-        keptTexels_.shrink_to_fit();
     }
 }
 
@@ -265,7 +279,7 @@ void Texture2D::recreate() {
     bool premultipliedAlpha = true;
     if (image.initWithImageFile(sourceFile_) && image.getWidth() == pixelsWide_ &&
         image.getHeight() == pixelsHigh_) {
-        std::vector<unsigned char> texels = texelsFromImage(image, format_, premultipliedAlpha);
+        PixelBytes texels = texelsFromImage(image, format_, premultipliedAlpha);
         upload(texels.data());
     } else {
         // The file changed or vanished: keep the handle valid with undefined texels rather

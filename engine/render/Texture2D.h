@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PixelBytes.h"
 #include "engine/base/Ref.h"
 #include "engine/render/RenderTypes.h"
 
@@ -36,6 +37,9 @@ public:
     // Texels already in `format` (tightly packed rows, top row first), pixelsWide × pixelsHigh.
     bool initWithData(const void* data, ssize_t dataLen, PixelFormat format, int pixelsWide,
                       int pixelsHigh, bool premultipliedAlpha = true);
+    // The same, taking the texels over instead of copying them.
+    bool initWithTexels(PixelBytes texels, PixelFormat format, int pixelsWide, int pixelsHigh,
+                        bool premultipliedAlpha = true);
     // Replaces the texels with new ones of the same size, in this texture's format.
     bool updateWithData(const void* data, ssize_t dataLen);
     // A texture of undefined texels, to be filled a few rows at a time with updateRows: a large
@@ -55,10 +59,10 @@ public:
     // The texels initWithImage(image, requested) uploads: the image's pixels premultiplied and
     // converted to the format it picks (in *format). Touches nothing but its arguments, so it
     // may run on any thread.
-    static std::vector<unsigned char> texelsForImage(const Image& image, PixelFormat requested,
-                                                     PixelFormat* format, bool* premultiplied);
+    static PixelBytes texelsForImage(const Image& image, PixelFormat requested,
+                                     PixelFormat* format, bool* premultiplied);
     // Converts tightly packed RGBA8888 texels to `format`.
-    static std::vector<unsigned char> convertRGBA8888(const unsigned char* rgba, size_t pixelCount,
+    static PixelBytes convertRGBA8888(const unsigned char* rgba, size_t pixelCount,
                                                       PixelFormat format);
 
     // [SECTION] Properties
@@ -103,7 +107,7 @@ private:
     bool premultipliedAlpha_ = false;
     bool linearFilter_ = true;
     std::string sourceFile_;
-    std::vector<unsigned char> keptTexels_;  // when there is no file to decode again
+    PixelBytes keptTexels_;  // when there is no file to decode again
 };
 
 }  // namespace engine

@@ -79,9 +79,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
 Texture2D* TextureCache::addStaged(TexturePrefetcher::Staged& staged) {
     Texture2D* texture = new Texture2D(&renderer_);
-    if (!texture->initWithData(staged.texels.data(), static_cast<ssize_t>(staged.texels.size()),
-                               staged.format, staged.width, staged.height,
-                               staged.premultiplied)) {
+    if (!texture->initWithTexels(std::move(staged.texels), staged.format, staged.width,
+                                 staged.height, staged.premultiplied)) {
         texture->release();
         return nullptr;
     }

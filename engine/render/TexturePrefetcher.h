@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Data.h"
+#include "engine/base/PixelBytes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
         int height = 0;
         PixelFormat format = PixelFormat::RGBA8888;
         bool premultiplied = true;
-        std::vector<unsigned char> texels;
+        PixelBytes texels;
         bool decoded = false;      // false: the bytes were no picture
         bool uploadAhead = true;   // uploaded by the per-frame budget, or only when asked for
     };

@@ -178,21 +178,29 @@ void GLES2RenderBackend::drawQuads(const Quad* quads, size_t quadCount, const Dr
     }
     auto texture = textures_.find(state.texture);
     bindUnit0(texture == textures_.end() ? 0 : texture->second);
-    if (state.blend == BlendFunc::DISABLE) {
+    setBlend(state.blend);
+    uploadProjection(*currentInfo_);
+    drawBound(quads, quadCount);
+}
+
+void GLES2RenderBackend::setBlend(const BlendFunc& blend) {
+    if (blend == BlendFunc::DISABLE) {
         if (blendState_ != 0) {
             glDisable(GL_BLEND);
             blendState_ = 0;
         }
-    } else if (blendState_ != 1 || blend_ != state.blend) {
+    } else if (blendState_ != 1 || blend_ != blend) {
         if (blendState_ != 1) {
             glEnable(GL_BLEND);
         }
-        glBlendFunc(state.blend.src, state.blend.dst);
-        blend_ = state.blend;
+        glBlendFunc(blend.src, blend.dst);
+        blend_ = blend;
         blendState_ = 1;
     }
-    uploadProjection(*currentInfo_);
+}
 
+// The quads with the program, texture, blend and projection already in place.
+void GLES2RenderBackend::drawBound(const Quad* quads, size_t quadCount) {
     for (size_t done = 0; done < quadCount;) {
         const size_t n = std::min(quadCount - done, kMaxQuadsPerDraw);
         const size_t bytes = n * sizeof(Quad);
@@ -389,6 +397,59 @@ bool GLES2RenderBackend::createProgram(uint32_t id, const std::string& vertexSou
     currentInfo_ = nullptr;
     glUseProgram(0);
     return true;
+}
+
+void GLES2RenderBackend::primeProgram(uint32_t program, const std::vector<PixelFormat>& formats,
+                                      const std::vector<BlendFunc>& blends) {
+    // The one pixel of a one-pixel viewport: a real draw, so that
+    // the driver cannot skip it before it has built the state it needs.
+    beginFrame(Size{1.f, 1.f}, AffineTransform::IDENTITY, Color4F{0.f, 0.f, 0.f, 0.f});
+    useProgram(program);
+    if (!currentInfo_) {
+        return;
+    }
+    Quad quad;
+    quad.bl.position = Vec2{0.f, 0.f};
+    quad.br.position = Vec2{1.f, 0.f};
+    quad.tl.position = Vec2{0.f, 1.f};
+    quad.tr.position = Vec2{1.f, 1.f};
+    quad.br.u = quad.tr.u = 1.f;
+    quad.tl.v = quad.tr.v = 1.f;
+    std::vector<PixelFormat> textures = formats;
+    const bool untextured = textures.empty();
+    if (untextured) {
+        textures.push_back(PixelFormat::RGBA8888);  // stands for "no texture" below
+    }
+    for (PixelFormat format : textures) {
+        GLuint texture = 0;
+        if (!untextured) {
+            const unsigned char texel[4] = {0, 0, 0, 0};
+            GLFormat f = glFormatFor(format);
+            glGenTextures(1, &texture);
+            bindUnit0(texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.format), 1, 1, 0, f.format,
+                         f.type, texel);
+        } else {
+            bindUnit0(0);
+        }
+        for (const BlendFunc& blend : blends) {
+            setBlend(blend);
+            drawBound(&quad, 1);
+        }
+        if (texture != 0) {
+            bindUnit0(0);
+            glDeleteTextures(1, &texture);
+        }
+    }
+    // What the draws needed is built once they have run; the pixel itself is of no interest.
+    glFinish();
+    glClear(GL_COLOR_BUFFER_BIT);
+    resetStateCache();
 }
 
 void GLES2RenderBackend::destroyProgram(uint32_t id) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
@@ -42,6 +43,8 @@ public:
     bool createProgram(uint32_t id, const std::string& vertexSource,
                        const std::string& fragmentSource, std::string* log) override;
     void destroyProgram(uint32_t id) override;
+    void primeProgram(uint32_t program, const std::vector<PixelFormat>& formats,
+                      const std::vector<BlendFunc>& blends) override;
     int getUniformLocation(uint32_t program, const std::string& name) override;
     void useProgram(uint32_t program) override;
     void setUniform(int location, UniformType type, const float* values, int count) override;
@@ -61,6 +64,8 @@ private:
     void resetStateCache();
     void bindUnit0(unsigned glTexture);
     void uploadProjection(ProgramInfo& program);
+    void setBlend(const BlendFunc& blend);
+    void drawBound(const Quad* quads, size_t quadCount);
     bool uploadTexels(const TextureDesc& desc, const void* pixels);
 
     std::unordered_map<uint32_t, unsigned> textures_;

@@ -121,7 +121,7 @@ TEST(TextureFormat, ConversionPacksChannelsAsGLReadsThem) {
     const unsigned char rgba[8] = {0x12, 0x34, 0x56, 0x78, 0xff, 0x80, 0x08, 0x00};
     struct Case {
         PixelFormat format;
-        std::vector<unsigned char> expected;  // 16-bit values in native (little-endian) order
+        PixelBytes expected;  // 16-bit values in native (little-endian) order
         unsigned bits;
     };
     const Case cases[] = {
