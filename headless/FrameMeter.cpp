@@ -1,5 +1,7 @@
 #include "FrameMeter.h"
 
+#include "ChildOf.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "game/round/PageGame.h"
 #include "qvos/ui/QvScene.h"
 #include "qvos/ui/QvStackInfo.h"
 #include "qvos/ui/qv_gate.h"
@@ -136,7 +139,9 @@ void FrameMeter::measure(const std::function<void()>& frame) {
             roundPixels_ += coverage.pixels();
         }
     }
-    if (name == "PageGame" && !roundTextureMbByRound_.empty()) {
+    // In play: the result is not decided yet (after it, the result screen's pictures go up).
+    auto* round = name == "PageGame" ? childOf<PageGame>(director_.getRunningScene()) : nullptr;
+    if (round && !round->round().hasEnded() && !roundTextureMbByRound_.empty()) {
         const double mb = qv_gateGetMemoryUsage();
         roundTextureMbByRound_.back() = std::max(roundTextureMbByRound_.back(), mb);
         if (mb > roundTextureMbMax_) {

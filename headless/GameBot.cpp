@@ -1,5 +1,6 @@
 #include "GameBot.h"
 
+#include "ChildOf.h"
 #include "Taps.h"
 
 #include <cmath>
@@ -47,19 +48,6 @@ constexpr int kRoundShotFrames = 60 * 2;
 constexpr int kPauseFrames = 60 * 3;
 // Wait between buying a prop and pressing start, so the purchase shows.
 constexpr int kAfterPurchaseFrames = 30;
-
-template <class T>
-T* childOf(Node* parent) {
-    if (!parent) {
-        return nullptr;
-    }
-    for (Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // The first button with `tag` below `root`, depth first.
 QvMenu* findButton(Node* root, int tag) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // libjpeg's header needs size_t and FILE declared before it.
 #include <jerror.h>
@@ -303,11 +304,22 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
 
 bool Image::initWithRawData(const unsigned char* data, int width, int height,
                             bool premultipliedAlpha) {
-    clear();
     if (!data || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+        clear();
         return false;
     }
-    pixels_.assign(data, data + static_cast<size_t>(width) * height * 4);
+    return initWithPixels(PixelBytes(data, data + static_cast<size_t>(width) * height * 4), width,
+                          height, premultipliedAlpha);
+}
+
+bool Image::initWithPixels(PixelBytes rgba, int width, int height, bool premultipliedAlpha) {
+    clear();
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
+        rgba.size() < static_cast<size_t>(width) * height * 4) {
+        return false;
+    }
+    pixels_ = std::move(rgba);
+    pixels_.resize(static_cast<size_t>(width) * height * 4);
     width_ = width;
     height_ = height;
     hasAlpha_ = true;

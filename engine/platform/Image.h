@@ -38,6 +38,8 @@ public:
     // having alpha; `premultipliedAlpha` tells whether the colours are already multiplied.
     bool initWithRawData(const unsigned char* data, int width, int height,
                          bool premultipliedAlpha = false);
+    // The same, taking the pixels over instead of copying them.
+    bool initWithPixels(PixelBytes rgba, int width, int height, bool premultipliedAlpha = false);
 
     // [SECTION] Pixels
     const unsigned char* getData() const { return pixels_.empty() ? nullptr : pixels_.data(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "engine/platform/Image.h"
 #include "engine/render/GLProgram.h"
@@ -174,15 +175,13 @@ bool Renderer::readPixels(Image& image) {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    // Filled whole by the back end: not cleared first (megabytes for a full frame).
-    std::unique_ptr<unsigned char[]> pixels(
-        new unsigned char[static_cast<size_t>(width) * height * 4]);
-    if (!backend_->readPixels(0, 0, width, height, pixels.get())) {
+    PixelBytes pixels(static_cast<size_t>(width) * height * 4);
+    if (!backend_->readPixels(0, 0, width, height, pixels.data())) {
         return false;
     }
     // The frame holds premultiplied colours, as every batch is blended: a texture made from it
     // must not multiply them again.
-    return image.initWithRawData(pixels.get(), width, height, true);
+    return image.initWithPixels(std::move(pixels), width, height, true);
 }
 
 // [SECTION] Submission

@@ -94,8 +94,14 @@ void TextureCache::prefetchImages(const std::vector<std::string>& paths, bool up
     std::vector<std::pair<std::string, Data>> wanted;
     for (const std::string& path : paths) {
         std::string fullPath = files->fullPathForFilename(path);
-        if (fullPath.empty() || textures_.count(fullPath) || prefetcher_.isPending(fullPath) ||
+        if (fullPath.empty() || textures_.count(fullPath) ||
             (partial_ && partial_->staged.fullPath == fullPath)) {
+            continue;
+        }
+        if (prefetcher_.isPending(fullPath)) {
+            if (uploadAhead) {
+                prefetcher_.uploadAheadAfterAll(fullPath);
+            }
             continue;
         }
         bool duplicate = false;

@@ -33,7 +33,8 @@ public:
     // files already cached, on their way or not found are skipped. A later addImage of one of
     // them takes the decoded texels instead of decoding again (waiting for the worker if it
     // is not done yet); until then uploadPrefetched moves them onto the GPU, unless
-    // `uploadAhead` is false: then they wait in memory until asked for.
+    // `uploadAhead` is false: then they wait in memory until asked for. Asking again with
+    // `uploadAhead` for pictures that wait so has them uploaded ahead after all.
     void prefetchImages(const std::vector<std::string>& paths, bool uploadAhead = true);
     // Uploads decoded prefetches, oldest first, until `budgetBytes` of texels went up this call;
     // a picture larger than what is left goes up in strips of rows over the next calls, and

@@ -90,6 +90,15 @@ void TexturePrefetcher::prefetch(std::vector<std::pair<std::string, Data>> files
     });
 }
 
+void TexturePrefetcher::uploadAheadAfterAll(const std::string& fullPath) {
+    auto staged = staged_.find(fullPath);
+    if (staged != staged_.end()) {
+        staged->second.uploadAhead = true;
+    } else if (inFlight_.count(fullPath)) {
+        promoted_.insert(fullPath);
+    }
+}
+
 bool TexturePrefetcher::isPending(const std::string& fullPath) const {
     return inFlight_.count(fullPath) > 0 || staged_.count(fullPath) > 0;
 }
@@ -104,7 +113,7 @@ void TexturePrefetcher::deliver(const std::shared_ptr<Batch>& batch, size_t inde
     auto it = inFlight_.find(path);
     if (it != inFlight_.end() && it->second == batch) {
         inFlight_.erase(it);
-        batch->results[index].uploadAhead = batch->uploadAhead;
+        batch->results[index].uploadAhead = batch->uploadAhead || promoted_.erase(path) > 0;
         stage(std::move(batch->results[index]));
     }
     if (batch->deliveredCount == batch->files.size()) {
@@ -192,6 +201,7 @@ void TexturePrefetcher::joinAll() {
 }
 
 void TexturePrefetcher::forgetPending() {
+    promoted_.clear();
     inFlight_.clear();
     staged_.clear();
     stagedOrder_.clear();
@@ -199,6 +209,7 @@ void TexturePrefetcher::forgetPending() {
 
 void TexturePrefetcher::clear() {
     joinAll();
+    promoted_.clear();
     inFlight_.clear();
     staged_.clear();
     stagedOrder_.clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Data.h"
@@ -50,6 +51,9 @@ public:
     // are asked for, taking no texture memory before.
     void prefetch(std::vector<std::pair<std::string, Data>> files, PixelFormat alphaFormat,
                   bool uploadAhead);
+    // A result kept until asked for (or still on its way to be) goes up with the per-frame
+    // budget after all: the screen that shows it is about to come.
+    void uploadAheadAfterAll(const std::string& fullPath);
     // Whether `fullPath` is staged or on its way.
     bool isPending(const std::string& fullPath) const;
     size_t stagedCount() const { return stagedOrder_.size(); }
@@ -87,6 +91,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Batch>> inFlight_;
     std::unordered_map<std::string, Staged> staged_;
     std::deque<std::string> stagedOrder_;
+    std::unordered_set<std::string> promoted_;  // on their way, to be uploaded ahead
 };
 
 }  // namespace engine

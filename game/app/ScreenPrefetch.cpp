@@ -112,6 +112,10 @@ ScreenPrefetch::Plan ScreenPrefetch::planAfter(const std::string& sceneName) {
     return plan;
 }
 
+void ScreenPrefetch::roundEnded() {
+    prefetch(result(), true);
+}
+
 void ScreenPrefetch::install() {
     qv_gateSetSceneSettledHook(prefetchAfter);
     // The first screen was run, not replaced: settle it the same way.

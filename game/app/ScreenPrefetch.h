@@ -23,4 +23,7 @@ public:
         Wanted later;  // what may follow: kept decoded, uploaded when first used
     };
     static Plan planAfter(const std::string& sceneName);
+    // The round has its result and its banner runs for a while before the result screen
+    // comes: that screen's pictures, kept decoded during the round, go up meanwhile.
+    static void roundEnded();
 };

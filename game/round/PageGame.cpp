@@ -10,6 +10,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/PageScene.h"
+#include "game/app/ScreenPrefetch.h"
 #include "game/board/CandyKind.h"
 #include "game/replay/RoundWatcher.h"
 #include "game/round/CandySprite.h"
@@ -403,6 +404,7 @@ void PageGame::showFlowWord(const std::string& text) {
 void PageGame::roundEnded(const RoundResult& result) {
     QvPlayer::getInstance()->stopBackgroundMusic();
     writeRoundResult(result, *PageData::getInstance());
+    ScreenPrefetch::roundEnded();
 }
 
 void PageGame::showRoundResult() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -41,12 +42,11 @@ bool halve(engine::Image& full) {
     constexpr uint32_t kHalfUp = 0x00020002u;
     const size_t stride = static_cast<size_t>(full.getWidth()) * 4;
     const unsigned char* in = full.getData();
-    // Every byte is written below: no need to clear it first.
-    std::unique_ptr<unsigned char[]> out(new unsigned char[static_cast<size_t>(w) * h * 4]);
+    engine::PixelBytes out(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         const unsigned char* top = in + static_cast<size_t>(2 * y) * stride;
         const unsigned char* bottom = top + stride;
-        unsigned char* dst = out.get() + static_cast<size_t>(y) * w * 4;
+        unsigned char* dst = out.data() + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
             uint32_t p[4];
             std::memcpy(&p[0], top + static_cast<size_t>(x) * 8, 8);
@@ -59,7 +59,7 @@ bool halve(engine::Image& full) {
             std::memcpy(dst + static_cast<size_t>(x) * 4, &pixel, 4);
         }
     }
-    return full.initWithRawData(out.get(), w, h, full.isPremultipliedAlpha());
+    return full.initWithPixels(std::move(out), w, h, full.isPremultipliedAlpha());
 }
 
 std::string saveSnapshot(bool half, const char* extension) {
