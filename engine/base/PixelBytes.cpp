@@ -130,8 +130,7 @@ constexpr size_t kOwnPagesFrom = 256 * 1024;
 
 void* allocateBlock(size_t bytes, size_t* capacity) {
     if (bytes >= kOwnPagesFrom) {
-        void* block = pool().take(bytes, capacity);
-        return block;
+        return pool().take(bytes, capacity);
     }
     void* block = std::malloc(bytes);
     if (!block) {
@@ -188,7 +187,7 @@ bool PixelBytes::operator==(const PixelBytes& other) const {
 }
 
 void PixelBytes::resize(size_t size) {
-    if (size <= capacity_ && data_) {
+    if (size <= capacity_) {  // also size 0 with no block: nothing to allocate
         if (size > size_) {
             std::memset(data_ + size_, 0, size - size_);
         }
@@ -208,12 +207,16 @@ void PixelBytes::resize(size_t size) {
 }
 
 void PixelBytes::assign(size_t size, unsigned char value) {
-    if (size > capacity_ || !data_) {
+    if (size > capacity_) {
         clear();
-        resize(size);
+        size_t capacity = 0;
+        data_ = static_cast<unsigned char*>(allocateBlock(size, &capacity));
+        capacity_ = capacity;
     }
     size_ = size;
-    std::memset(data_, value, size);
+    if (size > 0) {
+        std::memset(data_, value, size);
+    }
 }
 
 void PixelBytes::assign(const unsigned char* first, const unsigned char* last) {
@@ -222,7 +225,7 @@ void PixelBytes::assign(const unsigned char* first, const unsigned char* last) {
         clear();
         return;
     }
-    if (size > capacity_ || !data_) {
+    if (size > capacity_) {
         clear();
         size_t capacity = 0;
         data_ = static_cast<unsigned char*>(allocateBlock(size, &capacity));
