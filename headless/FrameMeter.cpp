@@ -20,6 +20,9 @@
 
 namespace {
 
+// Half a second on the result screen, far shorter than it stays up.
+constexpr int kRssSettleFrames = 30;
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -118,9 +121,18 @@ void FrameMeter::measure(const std::function<void()>& frame) {
     const std::string name = runningSceneName(director_);
     noteScene(name);
     if (rssAwaited_ && name == "PageOver" && !qv_gateIsPurgePending()) {
-        // A round has ended and the result screen runs on its own: what the round left.
-        rssAwaited_ = false;
-        rssMbAfterRound_.push_back(residentMb());
+        // A round has ended and the result screen runs on its own: what the round left. The
+        // purge's frees finish off-thread (pictures beyond the page pool are unmapped by its
+        // own thread), so the reading waits for the process to be quiet, not the first frame.
+        if (rssFramesToWait_ < 0) {
+            rssFramesToWait_ = kRssSettleFrames;
+        }
+        if (rssFramesToWait_-- == 0) {
+            rssAwaited_ = false;
+            rssMbAfterRound_.push_back(residentMb());
+        }
+    } else {
+        rssFramesToWait_ = -1;
     }
     frameMs_.push_back(ms);
     frameScene_.push_back(name);

@@ -43,7 +43,8 @@ private:
     double worstWithLookupsMs_ = 0.0;
     std::string scene_;
     int rounds_ = 0;
-    bool rssAwaited_ = false;  // a round ended: sample once the result screen has settled
+    bool rssAwaited_ = false;   // a round ended: sample once the result screen has settled
+    int rssFramesToWait_ = -1;  // frames until the sample, counted from the settled purge
     double roundTextureMbMax_ = 0.0;
     std::string roundTexturesAtPeak_;  // what the cache held then, largest first
     std::vector<double> roundTextureMbByRound_;

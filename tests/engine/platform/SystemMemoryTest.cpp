@@ -1,0 +1,103 @@
+#include "engine/platform/SystemMemory.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = false;  // the sanitizer's allocator stands in for the C library's
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnAllocator = false;
+#else
+constexpr bool kOwnAllocator = true;
+#endif
+#else
+constexpr bool kOwnAllocator = true;
+#endif
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Heap holes of `mb` megabytes that freeing cannot give back by itself: 64 KB blocks, each
+// written to and kept apart from the next by a small block that stays allocated.
+class HeapHoles {
+public:
+    explicit HeapHoles(size_t mb) {
+        for (size_t i = 0; i < mb * 16; ++i) {
+            void* hole = std::malloc(kHole);
+            std::memset(hole, 0x5A, kHole);
+            holes_.push_back(hole);
+            guards_.push_back(std::malloc(32));
+        }
+    }
+    ~HeapHoles() {
+        for (void* guard : guards_) {
+            std::free(guard);
+        }
+    }
+    void freeHoles() {
+        for (void* hole : holes_) {
+            std::free(hole);
+        }
+        holes_.clear();
+    }
+
+private:
+    static constexpr size_t kHole = 64 * 1024;
+    std::vector<void*> holes_;
+    std::vector<void*> guards_;
+};
+
+TEST(SystemMemoryTest, FreeHeapBeyondWhatIsKeptLeavesTheResidentSet) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library returns free pages by itself here";
+#else
+    if (!kOwnAllocator) {
+        GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
+    }
+    const size_t keptMb = engine::kKeptFreeHeapBytes >> 20;
+    HeapHoles holes(keptMb + 32);
+    holes.freeHoles();
+    const double before = residentMb();
+    engine::releaseFreeMemoryToSystem();
+    const double released = before - residentMb();
+    EXPECT_GT(released, static_cast<double>(keptMb)) << "only " << released << " MB went back";
+#endif
+}
+
+TEST(SystemMemoryTest, ALittleFreeHeapStaysForTheNextScreen) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the C library returns free pages by itself here";
+#else
+    if (!kOwnAllocator) {
+        GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
+    }
+    const size_t alreadyFree = mallinfo2().fordblks;
+    if (alreadyFree + (16u << 20) > engine::kKeptFreeHeapBytes) {
+        GTEST_SKIP() << "earlier tests left " << (alreadyFree >> 20) << " MB of free heap";
+    }
+    HeapHoles holes(8);
+    holes.freeHoles();
+    const double before = residentMb();
+    engine::releaseFreeMemoryToSystem();
+    EXPECT_LT(before - residentMb(), 2.0);
+#endif
+}
+
+}  // namespace
