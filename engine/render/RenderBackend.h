@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameRows.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -76,6 +77,13 @@ public:
     // Reads width × height pixels at (x, y) (frame pixels, origin bottom-left) of the frame
     // just drawn, as RGBA8888 rows top row first. False when nothing can be read.
     virtual bool readPixels(int, int, int, int, unsigned char*) { return false; }
+    // The same pixels in the order and byte layout the back end reads fastest, given in
+    // *layout (the renderer puts them right in one pass, halving them if asked).
+    virtual bool readFrameRows(int x, int y, int width, int height, unsigned char* pixels,
+                               FrameRowsLayout* layout) {
+        *layout = FrameRowsLayout{};
+        return readPixels(x, y, width, height, pixels);
+    }
 };
 
 }  // namespace engine

@@ -169,18 +169,24 @@ GLProgramState* Renderer::findProgramState(uint32_t handle) const {
 
 // [SECTION] Read-back
 
-bool Renderer::readPixels(Image& image) {
+bool Renderer::readPixels(Image& image, bool half) {
     const int width = static_cast<int>(lastFramePixels_.width);
     const int height = static_cast<int>(lastFramePixels_.height);
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || (half && (width < 2 || height < 2))) {
         return false;
     }
     PixelBytes pixels(static_cast<size_t>(width) * height * 4);
-    if (!backend_->readPixels(0, 0, width, height, pixels.data())) {
+    FrameRowsLayout layout;
+    if (!backend_->readFrameRows(0, 0, width, height, pixels.data(), &layout)) {
         return false;
     }
     // The frame holds premultiplied colours, as every batch is blended: a texture made from it
     // must not multiply them again.
+    if (half) {
+        return image.initWithPixels(halveFrameRows(pixels.data(), width, height, layout), width / 2,
+                                    height / 2, true);
+    }
+    normalizeFrameRows(pixels.data(), width, height, layout);
     return image.initWithPixels(std::move(pixels), width, height, true);
 }
 

@@ -83,8 +83,9 @@ public:
 
     // [SECTION] Read-back
     // The whole last frame (its frame size) as RGBA, top row first, into `image`; must run
-    // before a host presents the frame. False when the back end cannot read.
-    bool readPixels(Image& image);
+    // before a host presents the frame. With `half`, at half its width and height, each pixel
+    // the rounded mean of a 2 × 2 block (FrameRows.h). False when the back end cannot read.
+    bool readPixels(Image& image, bool half = false);
 
     // [SECTION] GPU resources
     TextureCache& getTextureCache();

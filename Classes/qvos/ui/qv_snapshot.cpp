@@ -1,11 +1,7 @@
 #include "qvos/ui/qv_snapshot.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/Image.h"
@@ -29,39 +25,6 @@ public:
     }
 };
 
-// Every 2 × 2 block of `full` averaged into one pixel, rounding halves up. Two channels are
-// summed at once in 16-bit lanes of a 32-bit word (four bytes sum to at most 1020), so a
-// full frame halves in a fraction of the time a channel-by-channel loop takes.
-bool halve(engine::Image& full) {
-    const int w = full.getWidth() / 2;
-    const int h = full.getHeight() / 2;
-    if (w <= 0 || h <= 0) {
-        return false;
-    }
-    constexpr uint32_t kLanes = 0x00FF00FFu;
-    constexpr uint32_t kHalfUp = 0x00020002u;
-    const size_t stride = static_cast<size_t>(full.getWidth()) * 4;
-    const unsigned char* in = full.getData();
-    engine::PixelBytes out(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* top = in + static_cast<size_t>(2 * y) * stride;
-        const unsigned char* bottom = top + stride;
-        unsigned char* dst = out.data() + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            uint32_t p[4];
-            std::memcpy(&p[0], top + static_cast<size_t>(x) * 8, 8);
-            std::memcpy(&p[2], bottom + static_cast<size_t>(x) * 8, 8);
-            const uint32_t even = (p[0] & kLanes) + (p[1] & kLanes) + (p[2] & kLanes) +
-                                  (p[3] & kLanes) + kHalfUp;
-            const uint32_t odd = ((p[0] >> 8) & kLanes) + ((p[1] >> 8) & kLanes) +
-                                 ((p[2] >> 8) & kLanes) + ((p[3] >> 8) & kLanes) + kHalfUp;
-            const uint32_t pixel = ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
-            std::memcpy(dst + static_cast<size_t>(x) * 4, &pixel, 4);
-        }
-    }
-    return full.initWithPixels(std::move(out), w, h, full.isPremultipliedAlpha());
-}
-
 std::string saveSnapshot(bool half, const char* extension) {
     engine::Image* image = qv_snapShootImage(half, false);
     if (!image) {
@@ -80,11 +43,9 @@ std::string saveSnapshot(bool half, const char* extension) {
 
 engine::Image* qv_snapShootImage(bool half, bool /*second*/) {
     engine::Image* image = engine::Image::create();
-    // The renderer reads the whole last frame at its frame size, top row first.
-    if (!engine::Director::getInstance().getRenderer().readPixels(*image)) {
-        return nullptr;
-    }
-    if (half && !halve(*image)) {
+    // The renderer reads the whole last frame at its frame size, top row first; halved, each
+    // pixel is the mean of a 2 × 2 block rounded half up, an odd last row or column dropped.
+    if (!engine::Director::getInstance().getRenderer().readPixels(*image, half)) {
         return nullptr;
     }
     return image;

@@ -52,6 +52,8 @@ public:
 
     void onContextRecreated() override;
     bool readPixels(int x, int y, int width, int height, unsigned char* rgba) override;
+    bool readFrameRows(int x, int y, int width, int height, unsigned char* pixels,
+                       FrameRowsLayout* layout) override;
 
 private:
     struct ProgramInfo {

@@ -147,6 +147,29 @@ TEST_F(SnapshotGLTest, HalfSizeAveragesBlocksWithIntegerRounding) {
     EXPECT_EQ(pixelAt(*half, 0, 3).g, 0) << "the bottom-left block is black";
 }
 
+// Red, green and blue keep their places through the halving, whatever byte order the frame
+// is read in.
+TEST_F(SnapshotGLTest, HalfSizeKeepsEachChannelInItsPlace) {
+    OPEN_OR_SKIP(8, 6);
+    const Color4B colours[] = {{200, 0, 40, 255}, {0, 120, 0, 255}, {10, 20, 250, 255}};
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            dot(2 * i + k % 2, 2 + k / 2, colours[i]);  // the middle row of blocks
+        }
+    }
+    draw();
+    engine::Image* half = qv_snapShootImage(true, false);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->getHeight(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Rgb got = pixelAt(*half, i, 1);
+        EXPECT_EQ(got.r, colours[i].r) << "block " << i;
+        EXPECT_EQ(got.g, colours[i].g) << "block " << i;
+        EXPECT_EQ(got.b, colours[i].b) << "block " << i;
+    }
+    EXPECT_EQ(pixelAt(*half, 0, 0).r, 0) << "the block above is black";
+}
+
 // [SECTION] Saved files
 
 class SnapshotSaveTest : public SnapshotGLTest {
