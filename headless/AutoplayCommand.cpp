@@ -13,7 +13,6 @@
 #include "engine/director/GLView.h"
 #include "engine/render/Renderer.h"
 #include "game/app/AppDelegate.h"
-#include "hosts/common/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
 
 namespace {
@@ -43,17 +42,7 @@ int runAutoplay(const HeadlessOptions& o) {
     GLView* view = run->view();
 
     GameBot bot(view, director.getRenderer(), {o.out, o.levels, o.seed});
-    // The host's dialogs have no one to answer them: a message box (a missing picture, a
-    // refused purchase) fails the run; any other dialog is declined.
-    QvDesktopHost& host = run->host();
-    host.setOverlayHook(
-        [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
-            if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
-                bot.fail("message box \"" + dialog.title + "\": " + dialog.text);
-            }
-            answer(false);
-        });
-    host.setAdsAvailable(false, false);
+    bot.attendTo(run->host());
 
     int status = 0;
     auto app = std::make_unique<AppDelegate>();

@@ -12,7 +12,6 @@
 #include "game/round/PageGame.h"
 #include "game/screens/PageOver.h"
 #include "game/state/PageData.h"
-#include "hosts/common/QvDesktopHost.h"
 #include "qvos/core/qv_rand.h"
 #include "qvos/ui/QvScene.h"
 
@@ -174,15 +173,7 @@ BalanceRunOutcome runBalanceSeed(const BalanceRunSettings& settings,
     botSettings.levels = 1 << 30;  // the run ends at the range's last level, not by count
     botSettings.seed = settings.seed;
     GameBot bot(run->view(), director.getRenderer(), botSettings);
-    QvDesktopHost& host = run->host();
-    host.setOverlayHook(
-        [&bot](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
-            if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
-                bot.fail("message box \"" + dialog.title + "\": " + dialog.text);
-            }
-            answer(false);
-        });
-    host.setAdsAvailable(false, false);
+    bot.attendTo(run->host());
 
     auto app = std::make_unique<AppDelegate>();
     if (!app->finishLaunching()) {

@@ -22,6 +22,7 @@
 #include "game/screens/PageOver.h"
 #include "game/screens/PagePause.h"
 #include "game/state/PageData.h"
+#include "hosts/common/QvDesktopHost.h"
 #include "qvos/ui/QvMenu.h"
 #include "qvos/ui/QvPageView.h"
 #include "qvos/ui/QvScene.h"
@@ -97,6 +98,17 @@ std::string resultView(PageOver* over) {
 
 GameBot::GameBot(engine::GLView* view, engine::Renderer& renderer, Settings settings)
     : view_(view), renderer_(renderer), settings_(std::move(settings)), random_(settings_.seed) {}
+
+void GameBot::attendTo(QvDesktopHost& host) {
+    host.setOverlayHook(
+        [this](const QvDesktopHost::Dialog& dialog, std::function<void(bool)> answer) {
+            if (dialog.kind == QvDesktopHost::DialogKind::MessageBox) {
+                fail("message box \"" + dialog.title + "\": " + dialog.text);
+            }
+            answer(false);
+        });
+    host.setAdsAvailable(false, false);
+}
 
 void GameBot::fail(const std::string& why) {
     if (failure_.empty()) {

@@ -21,6 +21,8 @@ class Renderer;
 }  // namespace engine
 
 // Plays the whole game, screen after screen, until enough rounds have a result.
+class QvDesktopHost;
+
 class GameBot {
 public:
     struct Settings {
@@ -36,6 +38,9 @@ public:
     void step();
     // Stops the run as failed (also used by the host, e.g. for a message box).
     void fail(const std::string& why);
+    // The host's dialogs have no one to answer them: a message box (a missing picture, a
+    // refused purchase) fails the run, any other dialog is declined; no ads are offered.
+    void attendTo(QvDesktopHost& host);
 
     bool finished() const { return finished_; }
     bool failed() const { return !failure_.empty(); }

@@ -7,20 +7,9 @@
 #include <string>
 
 #include "engine/platform/CrashReport.h"
+#include "tests/engine/platform/UnderAsan.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAsan = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAsan = true;
-#else
-constexpr bool kUnderAsan = false;
-#endif
-#else
-constexpr bool kUnderAsan = false;
-#endif
 
 // Kept out of line so that the report has a frame of this file's own to show.
 __attribute__((noinline)) void writeThroughNull() {

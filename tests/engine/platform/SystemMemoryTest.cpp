@@ -1,4 +1,5 @@
 #include "engine/platform/SystemMemory.h"
+#include "tests/engine/platform/UnderAsan.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,18 +15,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = false;  // the sanitizer's allocator stands in for the C library's
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = false;
-#else
-constexpr bool kOwnAllocator = true;
-#endif
-#else
-constexpr bool kOwnAllocator = true;
-#endif
-
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
     long size = 0;
@@ -35,7 +24,10 @@ double residentMb() {
 }
 
 // Heap holes of `mb` megabytes that freeing cannot give back by itself: 64 KB blocks, each
-// written to and kept apart from the next by a small block that stays allocated.
+// written to and kept apart from the next by a block that stays allocated. The guards are too
+// large for the allocator's per-thread caches of small blocks, which earlier tests leave
+// filled: a guard from there would not sit between its holes, and the holes would merge into
+// the heap's top and go back on their own when freed.
 class HeapHoles {
 public:
     explicit HeapHoles(size_t mb) {
@@ -43,7 +35,9 @@ public:
             void* hole = std::malloc(kHole);
             std::memset(hole, 0x5A, kHole);
             holes_.push_back(hole);
-            guards_.push_back(std::malloc(32));
+            void* guard = std::malloc(kGuard);
+            std::memset(guard, 0xA5, kGuard);
+            guards_.push_back(guard);
         }
     }
     ~HeapHoles() {
@@ -60,6 +54,7 @@ public:
 
 private:
     static constexpr size_t kHole = 64 * 1024;
+    static constexpr size_t kGuard = 8 * 1024;
     std::vector<void*> holes_;
     std::vector<void*> guards_;
 };
@@ -68,7 +63,7 @@ TEST(SystemMemoryTest, FreeHeapBeyondWhatIsKeptLeavesTheResidentSet) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library returns free pages by itself here";
 #else
-    if (!kOwnAllocator) {
+    if (kUnderAsan) {
         GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
     }
     const size_t keptMb = engine::kKeptFreeHeapBytes >> 20;
@@ -85,7 +80,7 @@ TEST(SystemMemoryTest, ALittleFreeHeapStaysForTheNextScreen) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the C library returns free pages by itself here";
 #else
-    if (!kOwnAllocator) {
+    if (kUnderAsan) {
         GTEST_SKIP() << "a sanitizer's allocator replaces the C library's";
     }
     const size_t alreadyFree = mallinfo2().fordblks;
