@@ -22,8 +22,8 @@ namespace {
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kColorAttribute = 1;
 constexpr GLuint kTexCoordAttribute = 2;
-// Room for four of the largest draws before the buffer is orphaned.
-constexpr size_t kVertexBufferQuads = 4 * GLES2RenderBackend::kMaxQuadsPerDraw;
+// Each vertex buffer holds one of the largest draws.
+constexpr size_t kVertexBufferBytes = GLES2RenderBackend::kMaxQuadsPerDraw * sizeof(Quad);
 
 struct GLFormat {
     GLenum format;
@@ -85,7 +85,7 @@ GLES2RenderBackend::~GLES2RenderBackend() {
     for (auto& entry : programs_) {
         glDeleteProgram(entry.second.name);
     }
-    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(kVertexBuffers, vertexBuffers_);
     glDeleteBuffers(1, &indexBuffer_);
 }
 
@@ -106,11 +106,13 @@ void GLES2RenderBackend::createBuffers() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
-    vertexCapacity_ = kVertexBufferQuads * sizeof(Quad);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
-                 GL_STREAM_DRAW);
+    glGenBuffers(kVertexBuffers, vertexBuffers_);
+    for (unsigned buffer : vertexBuffers_) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexBufferBytes), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    vertexBufferIndex_ = 0;
     vertexOffset_ = 0;
 }
 
@@ -160,7 +162,7 @@ void GLES2RenderBackend::beginFrame(const Size& framePixels, const AffineTransfo
     glClear(GL_COLOR_BUFFER_BIT);
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[vertexBufferIndex_]);
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kColorAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
@@ -207,9 +209,13 @@ void GLES2RenderBackend::drawBound(const Quad* quads, size_t quadCount) {
     for (size_t done = 0; done < quadCount;) {
         const size_t n = std::min(quadCount - done, kMaxQuadsPerDraw);
         const size_t bytes = n * sizeof(Quad);
-        if (vertexOffset_ + bytes > vertexCapacity_) {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
-                         GL_STREAM_DRAW);
+        if (vertexOffset_ + bytes > kVertexBufferBytes) {
+            // The next buffer of the ring was last written three buffers ago; the draws that
+            // read it are as a rule done, so the driver neither copies nor waits. Orphaning a
+            // single buffer instead had the driver allocate a new store at every wrap (on
+            // Mesa, 5 MB from the heap each time, which then fragmented).
+            vertexBufferIndex_ = (vertexBufferIndex_ + 1) % kVertexBuffers;
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[vertexBufferIndex_]);
             vertexOffset_ = 0;
         }
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexOffset_),

@@ -72,10 +72,13 @@ private:
 
     std::unordered_map<uint32_t, unsigned> textures_;
     std::unordered_map<uint32_t, ProgramInfo> programs_;
-    unsigned vertexBuffer_ = 0;
+    // Quads stream through a ring of vertex buffers, each written from its start once the
+    // one before it is full.
+    static constexpr unsigned kVertexBuffers = 4;
+    unsigned vertexBuffers_[kVertexBuffers] = {};
+    unsigned vertexBufferIndex_ = 0;
+    size_t vertexOffset_ = 0;  // bytes used in the current buffer
     unsigned indexBuffer_ = 0;
-    size_t vertexCapacity_ = 0;  // bytes
-    size_t vertexOffset_ = 0;    // bytes used in the current orphan
     float projection_[16] = {};
     unsigned projectionSerial_ = 1;
     uint32_t currentProgram_ = 0;

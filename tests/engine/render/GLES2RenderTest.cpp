@@ -270,6 +270,46 @@ TEST_F(GLES2RenderTest, CustomProgramsDrawWithTheirOwnUniforms) {
                              });
 }
 
+// Draws of more quads than one vertex buffer holds, frame after frame: each draw lands in
+// the buffer it was written to, also once the ring has come round within a single frame.
+TEST_F(GLES2RenderTest, DrawsLargerThanAVertexBufferKeepTheirOwnVertices) {
+    constexpr int kStrips = 8;  // twice round the ring in every frame
+    constexpr float kStripWidth = static_cast<float>(kWidth) / kStrips;
+    const size_t quadsPerDraw = GLES2RenderBackend::kMaxQuadsPerDraw * 3 / 4;
+    std::vector<Color4B> colours;
+    Scene* scene = Scene::create();
+    for (int strip = 0; strip < kStrips; ++strip) {
+        const Color4B colour{static_cast<uint8_t>(30 * strip),
+                             static_cast<uint8_t>(255 - 30 * strip),
+                             static_cast<uint8_t>(strip % 2 ? 200 : 60), 255};
+        colours.push_back(colour);
+        // Alternate blends keep the strips from merging into one draw.
+        DrawState state;
+        state.blend = strip % 2 ? BlendFunc::DISABLE : BlendFunc::ALPHA_PREMULTIPLIED;
+        // One-pixel quads fill the draw; its last quad covers the strip.
+        std::vector<Quad> quads(quadsPerDraw, rectQuad(strip * kStripWidth, 0, 1, 1, colour));
+        quads.back() = rectQuad(strip * kStripWidth, 0, kStripWidth, kHeight, colour);
+        scene->addChild(QuadNode::create(state, quads));
+    }
+    std::vector<std::string> names;
+    for (int strip = 0; strip < kStrips; ++strip) {
+        names.push_back("strip " + std::to_string(strip));
+    }
+    std::vector<Probe> probes;
+    for (int strip = 0; strip < kStrips; ++strip) {
+        const int x = static_cast<int>((strip + 0.5f) * kStripWidth);
+        probes.push_back({names[strip].c_str(), x, kHeight / 2, colours[strip]});
+    }
+    harness().runScene(scene);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        harness().step();
+        std::unique_ptr<Image> image = readBack();
+        expectProbes(image, probes);
+        EXPECT_EQ(renderer().getDrawCallsLastFrame(), static_cast<size_t>(kStrips));
+    }
+}
+
 TEST_F(GLES2RenderTest, ALostContextRendersTheNextFrameIdentically) {
     std::string pattern = ::testing::TempDir() + "zorblix-gles2-XXXXXX";
     const char* dir = mkdtemp(&pattern[0]);
