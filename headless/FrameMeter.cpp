@@ -107,6 +107,14 @@ void FrameMeter::noteScene(const std::string& name) {
     scene_ = name;
 }
 
+uint16_t FrameMeter::sceneIndex(const std::string& name) {
+    auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    if (it == sceneNames_.end()) {
+        it = sceneNames_.insert(sceneNames_.end(), name);
+    }
+    return static_cast<uint16_t>(it - sceneNames_.begin());
+}
+
 void FrameMeter::measure(const std::function<void()>& frame) {
     const double start = threadCpuMs();
     const double lookupsBefore = QvStackInfo::lookupCpuSeconds();
@@ -134,8 +142,7 @@ void FrameMeter::measure(const std::function<void()>& frame) {
     } else {
         rssFramesToWait_ = -1;
     }
-    frameMs_.push_back(ms);
-    frameScene_.push_back(name);
+    frames_.push_back({static_cast<float>(ms), sceneIndex(name)});
     engine::Renderer& renderer = director_.getRenderer();
     const engine::PixelCoverage& coverage = renderer.getCoverageLastFrame();
     if (coverage.framePixels() > 0.0) {
@@ -159,25 +166,27 @@ void FrameMeter::measure(const std::function<void()>& frame) {
         if (mb > roundTextureMbMax_) {
             roundTextureMbMax_ = mb;
             roundTexturesAtPeak_ = describeTextures(director_) + " (frame " +
-                                   std::to_string(frameMs_.size()) + ")";
+                                   std::to_string(frames_.size()) + ")";
         }
     }
 }
 
 void FrameMeter::report() const {
-    std::printf("frames measured: %zu, rounds: %d\n", frameMs_.size(), rounds_);
-    std::vector<size_t> order(frameMs_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    std::printf("frames measured: %zu, rounds: %d\n", frames_.size(), rounds_);
+    std::vector<double> frameMs;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        frameMs.push_back(frames_[i].ms);
+        order.push_back(i);
     }
     std::sort(order.begin(), order.end(),
-              [this](size_t a, size_t b) { return frameMs_[a] > frameMs_[b]; });
+              [&frameMs](size_t a, size_t b) { return frameMs[a] > frameMs[b]; });
     std::printf("slowest frames (main thread CPU):\n");
     for (size_t i = 0; i < order.size() && i < 8; ++i) {
-        std::printf("  frame %6zu  %6.2f ms  %s\n", order[i] + 1, frameMs_[order[i]],
-                    frameScene_[order[i]].c_str());
+        std::printf("  frame %6zu  %6.2f ms  %s\n", order[i] + 1, frameMs[order[i]],
+                    sceneNames_[frames_[order[i]].scene].c_str());
     }
-    const double worst = order.empty() ? 0.0 : frameMs_[order.front()];
+    const double worst = order.empty() ? 0.0 : frameMs[order.front()];
     std::printf("left out: %.1f ms of creation-site look-ups in all (development builds only); "
                 "the worst frame with them: %.2f ms\n",
                 lookupMs_, worstWithLookupsMs_);
@@ -221,7 +230,7 @@ void FrameMeter::report() const {
     std::printf("figure round_texture_mb_max_in_play %.4g MB\n", roundTextureMbMax_);
     std::printf("figure autoplay_rss_growth_ratio %.4g ratio\n", growth);
     std::printf("figure worst_game_frame_ms %.4g ms\n", worst);
-    std::printf("figure p99_game_frame_ms %.4g ms\n", percentile(frameMs_, 0.99));
+    std::printf("figure p99_game_frame_ms %.4g ms\n", percentile(frameMs, 0.99));
     std::printf("figure round_overdraw %.4g ratio\n",
                 round == coverage_.end() || round->second.frames == 0
                     ? 0.0

@@ -34,11 +34,18 @@ private:
         double max = 0.0;
         long frames = 0;
     };
+    // Eight bytes a frame, so that the meter's own records do not show up as the growth of
+    // resident memory it measures.
+    struct FrameSample {
+        float ms;
+        uint16_t scene;  // the scene the frame ended on, an index into sceneNames_
+    };
     void noteScene(const std::string& name);
+    uint16_t sceneIndex(const std::string& name);
 
     engine::Director& director_;
-    std::vector<double> frameMs_;
-    std::vector<std::string> frameScene_;  // the scene each frame ended on
+    std::vector<FrameSample> frames_;
+    std::vector<std::string> sceneNames_;
     double lookupMs_ = 0.0;
     double worstWithLookupsMs_ = 0.0;
     std::string scene_;
