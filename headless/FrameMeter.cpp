@@ -165,8 +165,8 @@ void FrameMeter::measure(const std::function<void()>& frame) {
         roundTextureMbByRound_.back() = std::max(roundTextureMbByRound_.back(), mb);
         if (mb > roundTextureMbMax_) {
             roundTextureMbMax_ = mb;
-            roundTexturesAtPeak_ = describeTextures(director_) + " (frame " +
-                                   std::to_string(frames_.size()) + ")";
+            roundTexturesAtPeak_ =
+                describeTextures(director_) + " (frame " + std::to_string(frames_.size()) + ")";
         }
     }
 }
