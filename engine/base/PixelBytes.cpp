@@ -157,6 +157,15 @@ void freeBlock(void* block, size_t capacity) noexcept {
 
 }  // namespace
 
+PixelBytes PixelBytes::uninitialized(size_t size) {
+    PixelBytes bytes;
+    if (size > 0) {
+        bytes.data_ = static_cast<unsigned char*>(allocateBlock(size, &bytes.capacity_));
+        bytes.size_ = size;
+    }
+    return bytes;
+}
+
 PixelBytes::PixelBytes(PixelBytes&& other) noexcept
     : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
     other.data_ = nullptr;

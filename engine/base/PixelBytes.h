@@ -25,6 +25,9 @@ public:
     PixelBytes& operator=(const PixelBytes& other);
     PixelBytes& operator=(PixelBytes&& other) noexcept;
     ~PixelBytes() { clear(); }
+    // `size` bytes left as the block holds them, for a buffer written whole before it is read
+    // (a frame read back, a halving): zeroing a screenful first costs a pass over it.
+    static PixelBytes uninitialized(size_t size);
 
     unsigned char* data() { return data_; }
     const unsigned char* data() const { return data_; }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/VectorLanes.h"
+
 namespace engine {
 namespace {
 
@@ -70,44 +72,81 @@ void normalizeFrameRows(unsigned char* pixels, int width, int height,
     }
 }
 
-// Two channels are summed at once in 16-bit lanes of a 32-bit word (four bytes sum to at most
-// 1020), so a whole frame halves in a fraction of the time a channel-by-channel loop takes.
-PixelBytes halveFrameRows(const unsigned char* pixels, int width, int height,
-                          const FrameRowsLayout& layout) {
+namespace {
+
+// The channels of two of the four pixels (the first two, or the last two), 16 bits each.
+inline U16x8 widenFirst(const U32x4& pixels) {
+    const U8x16 bytes = asLanes<U8x16>(pixels);
+    const U8x8 half = __builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7);
+    return __builtin_convertvector(half, U16x8);
+}
+inline U16x8 widenLast(const U32x4& pixels) {
+    const U8x16 bytes = asLanes<U8x16>(pixels);
+    const U8x8 half = __builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15);
+    return __builtin_convertvector(half, U16x8);
+}
+
+// One output row from the two input rows it covers. Four output pixels at a time: the even and
+// odd pixels of each row are split apart (32-bit lanes), widened to 16 bits a channel, summed,
+// rounded and narrowed back; the rest one at a time with the same arithmetic.
+template <bool kBgra>
+void halveRow(const unsigned char* upper, const unsigned char* lower, int w, unsigned char* dst) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const size_t at = static_cast<size_t>(x) * 8;
+        const U32x4 u0 = loadLanes<U32x4>(upper + at), u1 = loadLanes<U32x4>(upper + at + 16);
+        const U32x4 l0 = loadLanes<U32x4>(lower + at), l1 = loadLanes<U32x4>(lower + at + 16);
+        const U32x4 evenUpper = __builtin_shufflevector(u0, u1, 0, 2, 4, 6);
+        const U32x4 oddUpper = __builtin_shufflevector(u0, u1, 1, 3, 5, 7);
+        const U32x4 evenLower = __builtin_shufflevector(l0, l1, 0, 2, 4, 6);
+        const U32x4 oddLower = __builtin_shufflevector(l0, l1, 1, 3, 5, 7);
+        const U16x8 first = widenFirst(evenUpper) + widenFirst(oddUpper) + widenFirst(evenLower) +
+                            widenFirst(oddLower);
+        const U16x8 last =
+            widenLast(evenUpper) + widenLast(oddUpper) + widenLast(evenLower) + widenLast(oddLower);
+        const U8x8 firstMeans = __builtin_convertvector((first + 2) >> 2, U8x8);
+        const U8x8 lastMeans = __builtin_convertvector((last + 2) >> 2, U8x8);
+        U32x4 out = asLanes<U32x4>(__builtin_shufflevector(firstMeans, lastMeans, 0, 1, 2, 3, 4, 5,
+                                                           6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        if (kBgra) {
+            out = (out & 0xFF00FF00u) | ((out >> 16) & 0xFFu) | ((out & 0xFFu) << 16);
+        }
+        storeLanes(dst + static_cast<size_t>(x) * 4, out);
+    }
+    for (; x < w; ++x) {
+        const size_t at = static_cast<size_t>(x) * 8;
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int sum = upper[at + c] + upper[at + 4 + c] + lower[at + c] + lower[at + 4 + c];
+            out |= static_cast<uint32_t>((sum + 2) >> 2) << (8 * c);
+        }
+        store(dst + static_cast<size_t>(x) * 4, kBgra ? swapRedBlue(out) : out);
+    }
+}
+
+}  // namespace
+
+void halveFrameRows(const unsigned char* pixels, int width, int height,
+                    const FrameRowsLayout& layout, unsigned char* out) {
     const int w = width / 2;
     const int h = height / 2;
-    if (!pixels || w <= 0 || h <= 0) {
-        return PixelBytes();
+    if (!pixels || !out || w <= 0 || h <= 0) {
+        return;
     }
-    constexpr uint32_t kLanes = 0x00FF00FFu;
-    constexpr uint32_t kHalfUp = 0x00020002u;
     const size_t stride = static_cast<size_t>(width) * 4;
     // Row r from the top, wherever the layout keeps it.
     auto row = [&](int r) {
         const int stored = layout.bottomRowFirst ? height - 1 - r : r;
         return pixels + static_cast<size_t>(stored) * stride;
     };
-    PixelBytes out(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* upper = row(2 * y);
-        const unsigned char* lower = row(2 * y + 1);
-        unsigned char* dst = out.data() + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            const size_t at = static_cast<size_t>(x) * 8;
-            const uint32_t p0 = load(upper + at), p1 = load(upper + at + 4);
-            const uint32_t p2 = load(lower + at), p3 = load(lower + at + 4);
-            // Bytes 0 and 2 (red and blue, in either order), then bytes 1 and 3.
-            uint32_t even = (p0 & kLanes) + (p1 & kLanes) + (p2 & kLanes) + (p3 & kLanes) + kHalfUp;
-            const uint32_t odd = ((p0 >> 8) & kLanes) + ((p1 >> 8) & kLanes) +
-                                 ((p2 >> 8) & kLanes) + ((p3 >> 8) & kLanes) + kHalfUp;
-            even = (even >> 2) & kLanes;
-            if (layout.bgra) {
-                even = (even >> 16) | (even << 16);
-            }
-            store(dst + static_cast<size_t>(x) * 4, even | (((odd >> 2) & kLanes) << 8));
+        unsigned char* dst = out + static_cast<size_t>(y) * w * 4;
+        if (layout.bgra) {
+            halveRow<true>(row(2 * y), row(2 * y + 1), w, dst);
+        } else {
+            halveRow<false>(row(2 * y), row(2 * y + 1), w, dst);
         }
     }
-    return out;
 }
 
 }  // namespace engine

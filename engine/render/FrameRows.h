@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/base/PixelBytes.h"
-
 namespace engine {
 
 // How a back end lays out the frame pixels it reads: in the order cheapest for it, which the
@@ -15,9 +13,10 @@ struct FrameRowsLayout {
 void normalizeFrameRows(unsigned char* pixels, int width, int height,
                         const FrameRowsLayout& layout);
 
-// Width / 2 × height / 2 RGBA pixels, top row first (an odd last row or column is dropped):
-// each is the 2 × 2 block of the input it covers, every channel (sum of the four + 2) / 4.
-PixelBytes halveFrameRows(const unsigned char* pixels, int width, int height,
-                          const FrameRowsLayout& layout);
+// Width / 2 × height / 2 RGBA pixels, top row first (an odd last row or column is dropped),
+// into `out`: each is the 2 × 2 block of the input it covers, every channel
+// (sum of the four + 2) / 4.
+void halveFrameRows(const unsigned char* pixels, int width, int height,
+                    const FrameRowsLayout& layout, unsigned char* out);
 
 }  // namespace engine

@@ -175,19 +175,44 @@ bool Renderer::readPixels(Image& image, bool half) {
     if (width <= 0 || height <= 0 || (half && (width < 2 || height < 2))) {
         return false;
     }
-    PixelBytes pixels(static_cast<size_t>(width) * height * 4);
+    if (half) {
+        return readHalved(image, width, height);
+    }
+    PixelBytes pixels = PixelBytes::uninitialized(static_cast<size_t>(width) * height * 4);
     FrameRowsLayout layout;
     if (!backend_->readFrameRows(0, 0, width, height, pixels.data(), &layout)) {
         return false;
     }
+    normalizeFrameRows(pixels.data(), width, height, layout);
     // The frame holds premultiplied colours, as every batch is blended: a texture made from it
     // must not multiply them again.
-    if (half) {
-        return image.initWithPixels(halveFrameRows(pixels.data(), width, height, layout), width / 2,
-                                    height / 2, true);
-    }
-    normalizeFrameRows(pixels.data(), width, height, layout);
     return image.initWithPixels(std::move(pixels), width, height, true);
+}
+
+// A band of rows at a time, each halved as soon as it is read: a band of a 2340-pixel frame is
+// 600 KB, where the whole frame would be 10 MB to page in for a read that is over at once.
+bool Renderer::readHalved(Image& image, int width, int height) {
+    constexpr int kBandRows = 64;  // even, so that a band halves into whole rows
+    const int w = width / 2;
+    const int h = height / 2;
+    const size_t bandBytes = static_cast<size_t>(width) * kBandRows * 4;
+    if (readBand_.size() != bandBytes) {
+        readBand_ = PixelBytes::uninitialized(bandBytes);
+    }
+    PixelBytes half = PixelBytes::uninitialized(static_cast<size_t>(w) * h * 4);
+    for (int top = 0; top < h; top += kBandRows / 2) {
+        const int rows = std::min(kBandRows / 2, h - top);
+        // Output rows top.. come from frame rows 2 * top.. from the top, which start at
+        // height - 2 * (top + rows) counted from the bottom; an odd last row is left out.
+        FrameRowsLayout layout;
+        if (!backend_->readFrameRows(0, height - 2 * (top + rows), width, 2 * rows,
+                                     readBand_.data(), &layout)) {
+            return false;
+        }
+        halveFrameRows(readBand_.data(), width, 2 * rows, layout,
+                       half.data() + static_cast<size_t>(top) * w * 4);
+    }
+    return image.initWithPixels(std::move(half), w, h, true);
 }
 
 // [SECTION] Submission

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/PixelBytes.h"
 #include "engine/render/FrameRecord.h"
 #include "engine/render/PixelCoverage.h"
 #include "engine/render/RenderBackend.h"
@@ -125,6 +126,7 @@ private:
     // This frame's record; false when the frame repeats the previous one and may be skipped.
     bool recordFrame(const Size& framePixels, const AffineTransform& designToPixels,
                      const Color4F& clearColor);
+    bool readHalved(Image& image, int width, int height);
 
     std::unique_ptr<RenderBackend> backend_;
     std::vector<Command> commands_;
@@ -135,6 +137,7 @@ private:
     size_t drawCallsLastFrame_ = 0;
     size_t quadsLastFrame_ = 0;
     Size lastFramePixels_;
+    PixelBytes readBand_;  // rows of the frame on their way to a halved read-back
 
     bool skipUnchanged_ = false;
     bool lastFrameSkipped_ = false;

@@ -1,8 +1,10 @@
 #include "engine/render/Texture2D.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "engine/base/VectorLanes.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +24,40 @@ PixelFormat formatForImage(const Image& image, PixelFormat requested) {
         return PixelFormat::RGB565;
     }
     return requested;
+}
+
+// 16-bit texels in native byte order, as GL's packed UNSIGNED_SHORT types read them, from RGBA
+// pixels read as little-endian words (red lowest). One formula for single words and for
+// vectors of them, so the two paths cannot disagree.
+struct To4444 {
+    template <typename Words>
+    Words operator()(Words p) const {
+        return ((p & 0xF0u) << 8) | ((p >> 4) & 0xF00u) | ((p >> 16) & 0xF0u) | (p >> 28);
+    }
+};
+struct To565 {
+    template <typename Words>
+    Words operator()(Words p) const {
+        return ((p & 0xF8u) << 8) | ((p >> 5) & 0x7E0u) | ((p >> 19) & 0x1Fu);
+    }
+};
+
+// Eight pixels at a time, the rest one at a time.
+template <typename Pack>
+void packTexels(const unsigned char* rgba, size_t count, unsigned char* out, Pack pack) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const U16x4 first = __builtin_convertvector(pack(loadLanes<U32x4>(rgba + i * 4)), U16x4);
+        const U16x4 last =
+            __builtin_convertvector(pack(loadLanes<U32x4>(rgba + i * 4 + 16)), U16x4);
+        storeLanes(out + i * 2, __builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    for (; i < count; ++i) {
+        uint32_t p;
+        std::memcpy(&p, rgba + i * 4, 4);
+        const uint16_t texel = static_cast<uint16_t>(pack(p));
+        std::memcpy(out + i * 2, &texel, 2);
+    }
 }
 
 // Straight alpha to premultiplied, rounding to nearest.
@@ -98,23 +134,13 @@ PixelBytes Texture2D::convertRGBA8888(const unsigned char* rgba, size_t count,
             }
             break;
         case PixelFormat::RGBA4444:
-        case PixelFormat::RGB565: {
-            // 16-bit texels in native byte order, as GL's packed UNSIGNED_SHORT types read them.
-            out.resize(count * 2);
-            for (size_t i = 0; i < count; ++i) {
-                const unsigned char* p = rgba + i * 4;
-                uint16_t v;
-                if (format == PixelFormat::RGBA4444) {
-                    v = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
-                                              ((p[2] >> 4) << 4) | (p[3] >> 4));
-                } else {
-                    v = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) |
-                                              (p[2] >> 3));
-                }
-                std::memcpy(&out[i * 2], &v, 2);
-            }
+            out = PixelBytes::uninitialized(count * 2);
+            packTexels(rgba, count, out.data(), To4444{});
             break;
-        }
+        case PixelFormat::RGB565:
+            out = PixelBytes::uninitialized(count * 2);
+            packTexels(rgba, count, out.data(), To565{});
+            break;
         case PixelFormat::A8:
             out.resize(count);
             for (size_t i = 0; i < count; ++i) {

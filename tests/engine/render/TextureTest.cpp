@@ -133,10 +133,27 @@ TEST(TextureFormat, ConversionPacksChannelsAsGLReadsThem) {
         {PixelFormat::A8, {0x78, 0x00}, 8},
         {PixelFormat::RGBA8888, {0x12, 0x34, 0x56, 0x78, 0xff, 0x80, 0x08, 0x00}, 32},
     };
+    // Nineteen pixels, each one of the two above in an order that does not repeat every four:
+    // converted eight at a time, the last three one by one.
+    constexpr size_t kLong = 19;
+    auto which = [](size_t i) { return i % 3 == 0 ? size_t{1} : size_t{0}; };
+    std::vector<unsigned char> longRgba;
+    for (size_t i = 0; i < kLong; ++i) {
+        longRgba.insert(longRgba.end(), rgba + which(i) * 4, rgba + which(i) * 4 + 4);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format));
         EXPECT_EQ(Texture2D::convertRGBA8888(rgba, 2, c.format), c.expected);
         EXPECT_EQ(Texture2D::getBitsPerPixelForFormat(c.format), c.bits);
+        const size_t texelBytes = c.bits / 8;
+        std::vector<unsigned char> longExpected;
+        for (size_t i = 0; i < kLong; ++i) {
+            const unsigned char* texel = c.expected.data() + which(i) * texelBytes;
+            longExpected.insert(longExpected.end(), texel, texel + texelBytes);
+        }
+        const PixelBytes converted = Texture2D::convertRGBA8888(longRgba.data(), kLong, c.format);
+        EXPECT_EQ(std::vector<unsigned char>(converted.data(), converted.data() + converted.size()),
+                  longExpected);
     }
 }
 

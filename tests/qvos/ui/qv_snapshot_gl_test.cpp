@@ -147,6 +147,30 @@ TEST_F(SnapshotGLTest, HalfSizeAveragesBlocksWithIntegerRounding) {
     EXPECT_EQ(pixelAt(*half, 0, 3).g, 0) << "the bottom-left block is black";
 }
 
+// A frame taller than the bands it is read in, with an odd last row: every row from the top
+// has its own red (its index), so each halved row must read the rounded mean of the two rows
+// above it, (2 * 2j + 2 * (2j + 1) + 2) / 4 = 2j + 1, whichever band it came from.
+TEST_F(SnapshotGLTest, HalfSizeRowsComeFromTheirOwnRowsOfTheFrame) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 149;
+    OPEN_OR_SKIP(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        engine::LayerColor* row = engine::LayerColor::create(
+            Color4B{static_cast<unsigned char>(y), 0, 0, 255}, static_cast<float>(kWidth), 1.f);
+        row->setPosition(0.f, static_cast<float>(kHeight - 1 - y));
+        scene_->addChild(row);
+    }
+    draw();
+    engine::Image* half = qv_snapShootImage(true, false);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->getHeight(), kHeight / 2);
+    for (int j = 0; j < half->getHeight(); ++j) {
+        for (const int x : {0, half->getWidth() - 1}) {
+            EXPECT_EQ(pixelAt(*half, x, j).r, 2 * j + 1) << "row " << j << ", column " << x;
+        }
+    }
+}
+
 // Red, green and blue keep their places through the halving, whatever byte order the frame
 // is read in.
 TEST_F(SnapshotGLTest, HalfSizeKeepsEachChannelInItsPlace) {
