@@ -60,15 +60,35 @@ void packTexels(const unsigned char* rgba, size_t count, unsigned char* out, Pac
     }
 }
 
-// Straight alpha to premultiplied, rounding to nearest.
+// Straight alpha to premultiplied, rounding to nearest: (c × a + 127) / 255, which for these
+// products equals (x + 1 + (x >> 8)) >> 8 with x = c × a + 127, a division-free form that
+// fits 16-bit lanes. Four pixels at a time, the rest one at a time.
 PixelBytes premultiplied(const unsigned char* rgba, size_t pixelCount) {
-    PixelBytes out(rgba, rgba + pixelCount * 4);
-    for (size_t i = 0; i < pixelCount; ++i) {
-        unsigned char* p = &out[i * 4];
-        const unsigned a = p[3];
+    PixelBytes out = PixelBytes::uninitialized(pixelCount * 4);
+    auto scale = [](auto x) { return (x + 1 + (x >> 8)) >> 8; };
+    const U16x8 keepAlpha = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    auto twoPixels = [&](U8x8 bytes) {
+        const U16x8 channels = __builtin_convertvector(bytes, U16x8);
+        const U16x8 alpha = __builtin_shufflevector(channels, channels, 3, 3, 3, 3, 7, 7, 7, 7);
+        const U16x8 scaled = scale(channels * alpha + 127);
+        return __builtin_convertvector((scaled & ~keepAlpha) | (channels & keepAlpha), U8x8);
+    };
+    size_t i = 0;
+    for (; i + 4 <= pixelCount; i += 4) {
+        const U8x16 bytes = loadLanes<U8x16>(rgba + i * 4);
+        const U8x8 first = twoPixels(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7));
+        const U8x8 last =
+            twoPixels(__builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15));
+        storeLanes(out.data() + i * 4, __builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7,
+                                                               8, 9, 10, 11, 12, 13, 14, 15));
+    }
+    for (; i < pixelCount; ++i) {
+        const unsigned char* p = rgba + i * 4;
+        unsigned char* q = out.data() + i * 4;
         for (int c = 0; c < 3; ++c) {
-            p[c] = static_cast<unsigned char>((p[c] * a + 127) / 255);
+            q[c] = static_cast<unsigned char>(scale(p[c] * p[3] + 127));
         }
+        q[3] = p[3];
     }
     return out;
 }

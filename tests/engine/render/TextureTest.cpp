@@ -157,6 +157,43 @@ TEST(TextureFormat, ConversionPacksChannelsAsGLReadsThem) {
     }
 }
 
+// Straight alpha becomes premultiplied with every colour (c × a + 127) / 255 and alpha kept:
+// every pair of colour and alpha, in red and blue, with green the complement, on a 256 × 256
+// picture plus a row of three (the pixels left over after four at a time).
+TEST(TextureFormat, StraightAlphaIsPremultipliedRoundingToNearest) {
+    for (const int width : {256, 3}) {
+        SCOPED_TRACE(width);
+        const int height = width == 3 ? 1 : 256;
+        std::vector<unsigned char> rgba;
+        for (int a = 0; a < height; ++a) {
+            for (int c = 0; c < width; ++c) {
+                const int alpha = width == 3 ? 200 : a;
+                rgba.insert(rgba.end(),
+                            {static_cast<unsigned char>(c), static_cast<unsigned char>(255 - c),
+                             static_cast<unsigned char>(c), static_cast<unsigned char>(alpha)});
+            }
+        }
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(rgba.data(), width, height, false));
+        PixelFormat format;
+        bool premultiplied = false;
+        const PixelBytes texels =
+            Texture2D::texelsForImage(image, PixelFormat::RGBA8888, &format, &premultiplied);
+        ASSERT_EQ(format, PixelFormat::RGBA8888);
+        EXPECT_TRUE(premultiplied);
+        ASSERT_EQ(texels.size(), rgba.size());
+        int wrong = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            const int a = rgba[i + 3];
+            for (int k = 0; k < 3; ++k) {
+                wrong += texels[i + k] != (rgba[i + k] * a + 127) / 255;
+            }
+            wrong += texels[i + 3] != a;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(TextureCacheTest, KeysLookupsAndPurges) {
     EngineHarness harness;
     TextureFiles files;
