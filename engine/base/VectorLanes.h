@@ -15,7 +15,7 @@ using U16x4 = uint16_t __attribute__((vector_size(8)));
 using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U8x8 = uint8_t __attribute__((vector_size(8)));
 
-// A vector from the bytes at `at`, which need no alignment.
+// A vector (or a plain word) from the bytes at `at`, which need no alignment.
 template <typename Vector>
 inline Vector loadLanes(const unsigned char* at) {
     Vector v;

@@ -10,19 +10,11 @@ namespace engine {
 namespace {
 
 // A pixel read as a 32-bit word holds its first byte lowest (the targets we build for are
-// little-endian): BGRA to RGBA swaps the lowest and the third byte.
-inline uint32_t swapRedBlue(uint32_t p) {
+// little-endian): BGRA to RGBA swaps the lowest and the third byte. For one word or a vector
+// of them.
+template <typename Words>
+inline Words swapRedBlue(Words p) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-}
-
-inline uint32_t load(const unsigned char* at) {
-    uint32_t p;
-    std::memcpy(&p, at, 4);
-    return p;
-}
-
-inline void store(unsigned char* at, uint32_t p) {
-    std::memcpy(at, &p, 4);
 }
 
 }  // namespace
@@ -49,7 +41,7 @@ void normalizeFrameRows(unsigned char* pixels, int width, int height,
     }
     if (!layout.bottomRowFirst) {
         for (size_t i = 0, n = stride * static_cast<size_t>(height); i < n; i += 4) {
-            store(pixels + i, swapRedBlue(load(pixels + i)));
+            storeLanes(pixels + i, swapRedBlue(loadLanes<uint32_t>(pixels + i)));
         }
         return;
     }
@@ -60,14 +52,14 @@ void normalizeFrameRows(unsigned char* pixels, int width, int height,
         unsigned char* b = pixels + stride * static_cast<size_t>(bottom);
         if (a == b) {
             for (size_t i = 0; i < stride; i += 4) {
-                store(a + i, swapRedBlue(load(a + i)));
+                storeLanes(a + i, swapRedBlue(loadLanes<uint32_t>(a + i)));
             }
             break;
         }
         for (size_t i = 0; i < stride; i += 4) {
-            const uint32_t upper = load(a + i);
-            store(a + i, swapRedBlue(load(b + i)));
-            store(b + i, swapRedBlue(upper));
+            const uint32_t upper = loadLanes<uint32_t>(a + i);
+            storeLanes(a + i, swapRedBlue(loadLanes<uint32_t>(b + i)));
+            storeLanes(b + i, swapRedBlue(upper));
         }
     }
 }
@@ -106,12 +98,9 @@ void halveRow(const unsigned char* upper, const unsigned char* lower, int w, uns
             widenLast(evenUpper) + widenLast(oddUpper) + widenLast(evenLower) + widenLast(oddLower);
         const U8x8 firstMeans = __builtin_convertvector((first + 2) >> 2, U8x8);
         const U8x8 lastMeans = __builtin_convertvector((last + 2) >> 2, U8x8);
-        U32x4 out = asLanes<U32x4>(__builtin_shufflevector(firstMeans, lastMeans, 0, 1, 2, 3, 4, 5,
-                                                           6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-        if (kBgra) {
-            out = (out & 0xFF00FF00u) | ((out >> 16) & 0xFFu) | ((out & 0xFFu) << 16);
-        }
-        storeLanes(dst + static_cast<size_t>(x) * 4, out);
+        const U32x4 out = asLanes<U32x4>(__builtin_shufflevector(
+            firstMeans, lastMeans, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        storeLanes(dst + static_cast<size_t>(x) * 4, kBgra ? swapRedBlue(out) : out);
     }
     for (; x < w; ++x) {
         const size_t at = static_cast<size_t>(x) * 8;
@@ -120,7 +109,7 @@ void halveRow(const unsigned char* upper, const unsigned char* lower, int w, uns
             const int sum = upper[at + c] + upper[at + 4 + c] + lower[at + c] + lower[at + 4 + c];
             out |= static_cast<uint32_t>((sum + 2) >> 2) << (8 * c);
         }
-        store(dst + static_cast<size_t>(x) * 4, kBgra ? swapRedBlue(out) : out);
+        storeLanes(dst + static_cast<size_t>(x) * 4, kBgra ? swapRedBlue(out) : out);
     }
 }
 

@@ -53,10 +53,7 @@ void packTexels(const unsigned char* rgba, size_t count, unsigned char* out, Pac
         storeLanes(out + i * 2, __builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7));
     }
     for (; i < count; ++i) {
-        uint32_t p;
-        std::memcpy(&p, rgba + i * 4, 4);
-        const uint16_t texel = static_cast<uint16_t>(pack(p));
-        std::memcpy(out + i * 2, &texel, 2);
+        storeLanes(out + i * 2, static_cast<uint16_t>(pack(loadLanes<uint32_t>(rgba + i * 4))));
     }
 }
 
